@@ -4,7 +4,12 @@ option(LH_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 
 add_library(lh_options INTERFACE)
 target_compile_features(lh_options INTERFACE cxx_std_20)
-target_compile_options(lh_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+target_compile_options(lh_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(lh_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wshadow=local>)
+else()
+  target_compile_options(lh_options INTERFACE -Wshadow-uncaptured-local)
+endif()
 if(LH_WARNINGS_AS_ERRORS)
   target_compile_options(lh_options INTERFACE -Werror)
 endif()

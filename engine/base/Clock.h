@@ -20,7 +20,7 @@ struct LocalTime {
 // Every read of "now" in the game goes through the clock service, so that tests and headless
 // scenarios can run on virtual time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Whole seconds since the Unix epoch.
     virtual int64_t now() const = 0;
@@ -34,7 +34,7 @@ public:
 
 // The wall clock and the system's time zone.
 class SystemClock final : public Clock {
-public:
+  public:
     int64_t now() const override;
     double nowPrecise() const override;
     LocalTime localTime(int64_t unixSeconds) const override;
@@ -43,7 +43,7 @@ public:
 // A clock that only moves when told to: by frames (onFrame) or by jumps (advance, set).
 // Local time uses a fixed offset from UTC in seconds (for example +9 h = 32400).
 class VirtualClock final : public Clock {
-public:
+  public:
     explicit VirtualClock(double startUnixSeconds = 1'700'000'000.0, int utcOffsetSeconds = 0);
     int64_t now() const override;
     double nowPrecise() const override { return seconds_; }
@@ -57,7 +57,7 @@ public:
     // Sets the clock to the given local date and time in the current offset.
     void setLocal(int year, int month, int day, int hour, int minute, int second);
 
-private:
+  private:
     double seconds_;
     int utcOffset_;
 };

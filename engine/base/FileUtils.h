@@ -12,7 +12,7 @@ namespace engine {
 // Relative search paths are resolved against each resource root in turn (the source tree's assets
 // folder and the build's generated-assets folder); the first file found wins.
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
 
     void setResourceRoots(const std::vector<std::string>& dirs);
@@ -46,7 +46,7 @@ public:
     bool removeFile(const std::string& path) const;
     bool createDirectory(const std::string& path) const;
 
-private:
+  private:
     FileUtils();
     std::vector<std::string> resourceRoots_;
     std::vector<std::string> searchPaths_;

@@ -7,7 +7,7 @@ namespace engine {
 
 // The one random source of the game. Seeded from the system's entropy unless a test seeds it.
 class Random {
-public:
+  public:
     static Random& getInstance();
 
     void seed(uint64_t seed);
@@ -19,11 +19,13 @@ public:
     // Uniform real in [lo, hi).
     double nextDouble(double lo, double hi);
 
-private:
+  private:
     Random();
     std::mt19937_64 engine_;
 };
 
-inline Random& random() { return Random::getInstance(); }
+inline Random& random() {
+    return Random::getInstance();
+}
 
 }  // namespace engine

@@ -11,12 +11,26 @@ namespace engine {
 // flush() commits everything queued in one transaction, which survives the process being killed.
 // A broken database file is moved aside (kept beside it as "<name>.corrupt-<time>"), one log line
 // says so, and the store starts empty.
+//
+// Reads never touch the disk: the whole store is loaded at open and kept in memory. Only the game
+// thread uses the store (a checkpoint thread of its own works on a separate connection).
+//
+// Reading a key stored as another type (the stored value is left alone):
+//   getBool    numbers: non-zero is true; strings "true"/"1" and "false"/"0"; else the default.
+//   getInteger bool: 0/1; reals truncate toward zero if they fit an int; strings that are a whole
+//              number ("42") or a decimal number ("1500.000000" -> 1500) that fits; else the default.
+//   getFloat, getDouble  bool: 0/1; numbers convert; strings that are a finite decimal number;
+//              else the default (also for a double beyond the float range read as float).
+//   getString  bool: "true"/"false"; numbers: shortest decimal text that reads back to the same
+//              value (1.5 -> "1.5", 3 -> "3").
+// Setting a key replaces its value and its type.
 class SettingsStore {
-public:
+  public:
     static SettingsStore& getInstance();
     // Closes the store and forgets it; the next getInstance() opens the file again (tests, restarts).
     static void resetInstance();
-    // Where the database lives; default "<writable path>/settings.sqlite". Call before first use.
+    // Where the database lives; default "<writable path>/settings.sqlite". Takes effect at the next
+    // open (first use, or after resetInstance()).
     static void setDatabasePath(const std::string& path);
 
     bool getBoolForKey(std::string_view key, bool defaultValue = false);
@@ -34,15 +48,22 @@ public:
     bool hasKey(std::string_view key);
     void deleteValueForKey(std::string_view key);
 
-    // Commits every pending write. Cheap when nothing is pending.
-    void flush();
-    // Folds the WAL into the database. Call when the app goes to the background or off the game thread,
-    // never in the middle of a frame.
-    void checkpoint();
+    // Commits every pending write in one transaction. Cheap when nothing is pending. On failure
+    // (disk full, no database) it logs once, keeps the writes queued for the next flush and
+    // returns false.
+    bool flush();
+    // Flushes, then folds the WAL into the database and truncates it. Call when the app goes to the
+    // background, never in the middle of a frame. A background thread also folds the WAL
+    // now and then while the game runs. False when either step failed.
+    bool checkpoint();
+
+    // False when no database could be opened: the store then works in memory only.
+    bool isPersistent() const;
+    const std::string& databasePath() const;
 
     ~SettingsStore();
 
-private:
+  private:
     SettingsStore();
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -1,0 +1,289 @@
+#include "engine/base/SettingsDatabase.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Durability: WAL with synchronous=NORMAL. A commit is in the WAL (the OS page cache) when it
+// returns, so it survives the process being killed - which is how Android ends a game in the
+// background - but not a power cut. FULL would cost about ten times as much per commit, and the
+// game commits after every change. checkpoint(), run when the app goes to the background, syncs
+// WAL and database, so a power cut can only lose what changed since the player last left the app.
+constexpr const char* kSetupSql =
+    "PRAGMA journal_mode=WAL;"
+    "PRAGMA synchronous=NORMAL;";
+constexpr const char* kSchemaSql =
+    "CREATE TABLE IF NOT EXISTS settings("
+    " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
+
+constexpr int kBusyTimeoutMs = 20;
+
+bool isBrokenFile(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string sidecar(const std::string& path, const char* suffix) {
+    return path + suffix;
+}
+
+bool exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
+
+}  // namespace
+
+SettingsDatabase::SettingsDatabase(std::string path) : path_(std::move(path)) {
+    std::string dir = std::filesystem::path(path_).parent_path().string();
+    if (!dir.empty()) FileUtils::getInstance().createDirectory(dir);
+    bool existed = exists(path_);
+
+    OpenResult result = openAndLoad();
+    if (result == OpenResult::Broken) {
+        std::string reason = lastError_;
+        close();
+        loaded_.clear();
+        quarantine();
+        result = openAndLoad();
+        if (quarantinedAs_)
+            logf(
+                "SettingsStore: %s is not a readable settings database (%s); kept it as %s and started empty",
+                path_.c_str(), reason.c_str(), quarantinedAs_->c_str());
+        else
+            logf("SettingsStore: %s is not a readable settings database (%s) and could not be moved aside",
+                 path_.c_str(), reason.c_str());
+    } else if (result == OpenResult::Ok && !existed) {
+        logf("SettingsStore: no settings at %s yet, starting empty", path_.c_str());
+    }
+    if (result != OpenResult::Ok) {
+        logf("SettingsStore: cannot open %s (%s); settings are kept in memory only", path_.c_str(),
+             lastError_.c_str());
+        close();
+        loaded_.clear();
+    }
+}
+
+SettingsDatabase::~SettingsDatabase() {
+    close();
+}
+
+bool SettingsDatabase::fail(const char* what) {
+    lastError_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+    return false;
+}
+
+SettingsDatabase::OpenResult SettingsDatabase::openAndLoad() {
+    int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        fail("open");
+        return OpenResult::Unavailable;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    auto step = [&](int rc, const char* what) {
+        if (rc == SQLITE_OK) return OpenResult::Ok;
+        fail(what);
+        return isBrokenFile(rc) ? OpenResult::Broken : OpenResult::Unavailable;
+    };
+    if (auto r = step(sqlite3_exec(db_, kSetupSql, nullptr, nullptr, nullptr), "setup"); r != OpenResult::Ok)
+        return r;
+    // We checkpoint ourselves: SQLite's automatic one stalls a commit for milliseconds.
+    sqlite3_wal_autocheckpoint(db_, 0);
+
+    // quick_check walks every page: a truncated or scribbled file shows up here rather than on
+    // some later read in the middle of play.
+    std::string verdict;
+    auto collect = [](void* out, int, char** values, char**) {
+        auto* text = static_cast<std::string*>(out);
+        if (!text->empty()) text->push_back(' ');
+        text->append(values[0] ? values[0] : "");
+        return 0;
+    };
+    if (auto r = step(sqlite3_exec(db_, "PRAGMA quick_check;", collect, &verdict, nullptr), "check");
+        r != OpenResult::Ok)
+        return r;
+    if (verdict != "ok") {
+        lastError_ = "integrity check: " + verdict.substr(0, 200);
+        return OpenResult::Broken;
+    }
+    if (auto r = step(sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr), "schema");
+        r != OpenResult::Ok)
+        return r;
+
+    sqlite3_stmt* select = nullptr;
+    code = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings;", -1, &select, nullptr);
+    if (code != SQLITE_OK) {
+        fail("load");
+        // A table of that name with other columns: somebody else's file, not ours to read.
+        return OpenResult::Broken;
+    }
+    int skipped = 0;
+    while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+        auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        SettingsValue value;
+        switch (sqlite3_column_int(select, 1)) {
+            case static_cast<int>(SettingsType::Bool):
+                value = sqlite3_column_int64(select, 2) != 0;
+                break;
+            case static_cast<int>(SettingsType::Integer): {
+                sqlite3_int64 n = sqlite3_column_int64(select, 2);
+                value = static_cast<int>(n);
+                break;
+            }
+            case static_cast<int>(SettingsType::Float):
+                value = static_cast<float>(sqlite3_column_double(select, 2));
+                break;
+            case static_cast<int>(SettingsType::Double):
+                value = sqlite3_column_double(select, 2);
+                break;
+            case static_cast<int>(SettingsType::String): {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+                value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 2)));
+                break;
+            }
+            default:
+                ++skipped;
+                continue;
+        }
+        loaded_.insert_or_assign(std::move(key), std::move(value));
+    }
+    sqlite3_finalize(select);
+    if (code != SQLITE_DONE) return step(code, "load");
+    if (skipped > 0) logf("SettingsStore: skipped %d settings of unknown type in %s", skipped, path_.c_str());
+
+    if (!prepareStatements()) return OpenResult::Unavailable;
+    return OpenResult::Ok;
+}
+
+bool SettingsDatabase::prepareStatements() {
+    struct {
+        sqlite3_stmt** statement;
+        const char* sql;
+    } const statements[] = {
+        {&begin_, "BEGIN;"},
+        {&commit_, "COMMIT;"},
+        {&rollback_, "ROLLBACK;"},
+        {&upsert_,
+         "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3)"
+         " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value;"},
+        {&erase_, "DELETE FROM settings WHERE key = ?1;"},
+    };
+    for (const auto& s : statements) {
+        // PERSISTENT: these live as long as the connection and are stepped on every flush.
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr) != SQLITE_OK)
+            return fail("prepare");
+    }
+    sqlite3_wal_hook(db_, &SettingsDatabase::onWalCommit, this);
+    return true;
+}
+
+int SettingsDatabase::onWalCommit(void* self, sqlite3*, const char*, int frames) {
+    static_cast<SettingsDatabase*>(self)->walFrames_ = frames;
+    return SQLITE_OK;
+}
+
+void SettingsDatabase::close() {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &erase_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void SettingsDatabase::quarantine() {
+    std::string base = path_ + ".corrupt-" + std::to_string(clock().now());
+    std::string target = base;
+    for (int n = 2; exists(target); ++n) target = base + "-" + std::to_string(n);
+    if (std::rename(path_.c_str(), target.c_str()) != 0) {
+        // Could not keep it; never start on top of a broken file either.
+        if (exists(path_)) std::remove(path_.c_str());
+        return;
+    }
+    quarantinedAs_ = target;
+    // The WAL belongs to the broken file; keep it with it. The shared-memory index is rebuilt.
+    std::string wal = sidecar(path_, "-wal");
+    if (exists(wal)) std::rename(wal.c_str(), sidecar(target, "-wal").c_str());
+    std::remove(sidecar(path_, "-shm").c_str());
+}
+
+bool SettingsDatabase::commit(const std::vector<Change>& changes) {
+    if (!db_) {
+        lastError_ = "no database";
+        return false;
+    }
+    auto run = [&](sqlite3_stmt* statement) {
+        int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return rc == SQLITE_DONE;
+    };
+    if (!run(begin_)) return fail("begin");
+    for (const Change& change : changes) {
+        const std::string& key = *change.key;
+        bool ok = false;
+        if (!change.value) {
+            sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            ok = run(erase_);
+        } else {
+            const SettingsValue& value = *change.value;
+            sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
+            switch (typeOf(value)) {
+                case SettingsType::Bool:
+                    sqlite3_bind_int(upsert_, 3, std::get<bool>(value) ? 1 : 0);
+                    break;
+                case SettingsType::Integer:
+                    sqlite3_bind_int(upsert_, 3, std::get<int>(value));
+                    break;
+                case SettingsType::Float:
+                    sqlite3_bind_double(upsert_, 3, std::get<float>(value));
+                    break;
+                case SettingsType::Double:
+                    sqlite3_bind_double(upsert_, 3, std::get<double>(value));
+                    break;
+                case SettingsType::String: {
+                    const auto& text = std::get<std::string>(value);
+                    sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+                    break;
+                }
+            }
+            ok = run(upsert_);
+        }
+        if (!ok) {
+            fail("write");
+            run(rollback_);
+            return false;
+        }
+    }
+    if (!run(commit_)) {
+        fail("commit");
+        if (!sqlite3_get_autocommit(db_)) run(rollback_);
+        return false;
+    }
+    return true;
+}
+
+bool SettingsDatabase::checkpoint() {
+    if (!db_) return false;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("checkpoint");
+    walFrames_ = 0;
+    return true;
+}
+
+}  // namespace engine
