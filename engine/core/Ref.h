@@ -13,7 +13,7 @@ TargetId newTargetId();
 // Intrusive reference count. A parent keeps its children alive; everything else holds RefPtr or a
 // plain non-owning pointer. Objects start with a count of 0 and die when the last RefPtr lets go.
 class Ref {
-public:
+  public:
     Ref() : targetId_(newTargetId()) {}
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -26,22 +26,26 @@ public:
     int referenceCount() const { return refCount_; }
     TargetId targetId() const { return targetId_; }
 
-private:
+  private:
     int refCount_ = 0;
     TargetId targetId_;
 };
 
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    ~RefPtr() { if (p_) p_->release(); }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
 
     RefPtr& operator=(RefPtr o) noexcept {
         std::swap(p_, o.p_);
@@ -54,7 +58,7 @@ public:
     bool operator==(const RefPtr& o) const { return p_ == o.p_; }
     bool operator==(const T* o) const { return p_ == o; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 
 // A small value object for custom-event user data and layout properties.
 class Value {
-public:
+  public:
     enum class Type { None, Int, Bool, Double, String };
 
     Value() = default;
@@ -28,7 +28,7 @@ public:
 
     bool operator==(const Value&) const = default;
 
-private:
+  private:
     std::variant<std::monostate, int, bool, double, std::string> v_;
 };
 

@@ -1,0 +1,113 @@
+#include "game/common/Utils.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+
+namespace {
+
+constexpr int64_t kClockSkewLimitSeconds = 1738;
+
+engine::EventDispatcher& dispatcher() {
+    return *engine::Director::getInstance()->getEventDispatcher();
+}
+
+}  // namespace
+
+std::string Utils::formatNumber(long double x) {
+    uint64_t n = 0;
+    if (x >= static_cast<long double>(std::numeric_limits<uint64_t>::max())) {
+        n = std::numeric_limits<uint64_t>::max();
+    } else if (x >= 1) {
+        n = static_cast<uint64_t>(x);
+    }
+    std::string digits = std::to_string(n);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3);
+    const size_t lead = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    out.append(digits, 0, lead);
+    for (size_t i = lead; i < digits.size(); i += 3) {
+        out.push_back(',');
+        out.append(digits, i, 3);
+    }
+    return out;
+}
+
+std::string Utils::time00String(double seconds) {
+    if (!(seconds > 0)) seconds = 0;
+    const long long h = static_cast<long long>(seconds / 3600);
+    const long long m = static_cast<long long>((seconds - 3600.0 * h) / 60);
+    const long long s = static_cast<long long>(seconds - 3600.0 * h - 60.0 * m);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", h, m, s);
+    return buffer;
+}
+
+int Utils::getTicketCountForTime(double remainingSeconds, double secondsPerTicket) {
+    if (!(secondsPerTicket > 0) || !(remainingSeconds > 0)) return 1;
+    const double count = std::ceil(remainingSeconds / secondsPerTicket);
+    if (count >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return count < 1 ? 1 : static_cast<int>(count);
+}
+
+bool Utils::isOneHourDiff(double serverUnixSeconds) {
+    const int64_t server = static_cast<int64_t>(std::trunc(serverUnixSeconds));
+    return std::llabs(engine::clock().now() - server) > kClockSkewLimitSeconds;
+}
+
+float Utils::getRandomFloat(float lo, float hi) {
+    if (!(hi > lo)) return lo;
+    float v = static_cast<float>(engine::random().nextDouble(lo, hi));
+    // Rounding to float can land on hi itself; the range is half-open.
+    return v < hi ? v : std::nextafter(hi, lo);
+}
+
+bool Utils::isRandomPossibility(float percent) {
+    return engine::random().nextDouble() < percent * 0.01;
+}
+
+int Utils::getRandomInt(int lo, int hi) {
+    return engine::random().nextInt(lo, hi);
+}
+
+int Utils::getRandomCheatNum(std::vector<float> weights) {
+    double total = 0;
+    for (float w : weights) total += w > 0 ? w : 0;
+    if (!(total > 0)) return 0;
+    double pick = engine::random().nextDouble() * total;
+    int last = 0;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (!(weights[i] > 0)) continue;
+        last = static_cast<int>(i);
+        if (pick < weights[i]) return last;
+        pick -= weights[i];
+    }
+    return last;
+}
+
+engine::Size Utils::getVisibleSize() {
+    return engine::Director::getInstance()->getVisibleSize();
+}
+
+void Utils::showMainSceneAlert(std::string text) {
+    dispatcher().dispatchCustomEvent("ShowAlertListener", engine::Value(std::move(text)));
+}
+
+void Utils::showMainSceneTicketAlert() {
+    dispatcher().dispatchCustomEvent("showTicketAlert");
+}
+
+void Utils::underTutorialRestart() {
+    dispatcher().dispatchCustomEvent("underTutorialReStartListener");
+}
+
+void Utils::undertutorialReady() {
+    dispatcher().dispatchCustomEvent("underTutorialReadyListener");
+}
