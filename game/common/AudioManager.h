@@ -41,7 +41,7 @@ class AudioManager {
 
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
-    ~AudioManager();
+    virtual ~AudioManager();
 
     void init();
 
