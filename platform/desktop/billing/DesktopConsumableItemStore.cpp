@@ -1,0 +1,148 @@
+#include "platform/desktop/billing/DesktopConsumableItemStore.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "game/monetisation/ConsumableItemManager.h"
+
+namespace {
+
+// Store answers come a frame later, on the game thread; a store destroyed meanwhile answers nothing.
+void later(const std::shared_ptr<bool>& alive, std::function<void()> task) {
+    std::weak_ptr<bool> weak = alive;
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+        [weak, task = std::move(task)] {
+            if (weak.lock()) task();
+        });
+}
+
+class SettingsConfirmation : public DesktopPurchaseConfirmation {
+  public:
+    void confirm(const ConsumableItem& item, std::function<void(DesktopPurchaseOutcome)> done) override {
+        const std::string choice = engine::SettingsStore::getInstance().getStringForKey(
+            DesktopConsumableItemStore::kOutcomeKey, "success");
+        engine::logf("desktop store: \"%s\" for %s (%s)", choice.c_str(), item.title.c_str(),
+                     item.price.c_str());
+        DesktopPurchaseOutcome outcome = DesktopPurchaseOutcome::Success;
+        if (choice == "cancel") outcome = DesktopPurchaseOutcome::Cancel;
+        if (choice == "paymentFailure") outcome = DesktopPurchaseOutcome::PaymentFailure;
+        if (choice == "consumeFailure") outcome = DesktopPurchaseOutcome::ConsumeFailure;
+        done(outcome);
+    }
+};
+
+std::vector<ConsumableItem> readCatalogue(const std::string& file) {
+    std::vector<ConsumableItem> out;
+    auto text = engine::FileUtils::getInstance().getStringFromFile(file);
+    rapidjson::Document doc;
+    if (text) doc.Parse(text->c_str(), text->size());
+    if (!text || doc.HasParseError() || !doc.IsObject() || !doc.HasMember("products") ||
+        !doc["products"].IsArray()) {
+        engine::logf("desktop store: %s is missing or has no \"products\" array; the store is empty",
+                     file.c_str());
+        return out;
+    }
+    for (const auto& p : doc["products"].GetArray()) {
+        auto field = [&p](const char* name) -> std::string {
+            return p.IsObject() && p.HasMember(name) && p[name].IsString() ? p[name].GetString() : "";
+        };
+        if (field("itemId").empty()) continue;
+        out.push_back({field("itemId"), field("title"), field("description"), field("price")});
+    }
+    return out;
+}
+
+}  // namespace
+
+DesktopConsumableItemStore::DesktopConsumableItemStore(
+    std::unique_ptr<DesktopPurchaseConfirmation> confirmation, std::string catalogueFile)
+    : confirmation_(confirmation ? std::move(confirmation) : std::make_unique<SettingsConfirmation>()),
+      catalogue_(readCatalogue(catalogueFile)) {}
+
+const ConsumableItem* DesktopConsumableItemStore::find(const std::string& itemId) const {
+    auto it = std::find_if(catalogue_.begin(), catalogue_.end(),
+                           [&](const ConsumableItem& i) { return i.itemId == itemId; });
+    return it != catalogue_.end() ? &*it : nullptr;
+}
+
+bool DesktopConsumableItemStore::sendInit(const std::vector<std::string>& ids) {
+    ids_ = ids;
+    return true;
+}
+
+bool DesktopConsumableItemStore::sendRequestConsumableItems() {
+    later(alive_, [this] {
+        std::vector<std::string> invalid;
+        ConsumableItemManager* cim = owner();
+        for (const std::string& id : ids_) {
+            const ConsumableItem* item = find(id);
+            if (!item) {
+                invalid.push_back(id);
+            } else if (cim) {
+                cim->addItem(item->itemId, item->title, item->description, item->price);
+            }
+        }
+        if (!invalid.empty()) callbackInvalidIds(invalid);
+        ConsumableItemMap none;
+        callbackConsumableItems(true, cim ? cim->getItems() : none);
+    });
+    return true;
+}
+
+bool DesktopConsumableItemStore::sendPurchase(const std::string& itemId) {
+    later(alive_, [this, itemId] {
+        const ConsumableItem* item = find(itemId);
+        if (!item) {
+            callbackPurcase(PurchaseResult::ITEM_NOT_FOUND, itemId);
+            return;
+        }
+        std::weak_ptr<bool> weak = alive_;
+        confirmation_->confirm(*item, [this, weak, itemId](DesktopPurchaseOutcome outcome) {
+            if (weak.lock()) finishPurchase(itemId, outcome);
+        });
+    });
+    return true;
+}
+
+void DesktopConsumableItemStore::finishPurchase(const std::string& itemId, DesktopPurchaseOutcome outcome) {
+    switch (outcome) {
+        case DesktopPurchaseOutcome::Success:
+            callbackPurcase(PurchaseResult::SUCCESS, itemId);
+            break;
+        case DesktopPurchaseOutcome::Cancel:
+            callbackPurcase(PurchaseResult::USER_CANCEL, itemId);
+            break;
+        case DesktopPurchaseOutcome::PaymentFailure:
+            callbackPurcase(PurchaseResult::PURCHASE_FAILURE, itemId);
+            break;
+        case DesktopPurchaseOutcome::ConsumeFailure:
+            pending_.push_back(itemId);
+            callbackPurcase(PurchaseResult::CONSUME_FAILURE, itemId);
+            break;
+    }
+}
+
+bool DesktopConsumableItemStore::sendRestore() {
+    later(alive_, [this] {
+        if (pending_.empty()) {
+            // Nothing to consume: the store still has to leave its busy state.
+            callbackPurcase(PurchaseResult::INVALID_STATUS, "");
+            return;
+        }
+        if (engine::SettingsStore::getInstance().getBoolForKey(kRestoreFailsKey, false)) {
+            // One report only: each failure would otherwise start the next restore.
+            callbackPurcase(PurchaseResult::CONSUME_FAILURE, pending_.front());
+            return;
+        }
+        for (const std::string& id : std::exchange(pending_, {}))
+            callbackPurcase(PurchaseResult::SUCCESS, id);
+    });
+    return true;
+}

@@ -1,0 +1,12 @@
+package jp.co.sorano.lanternhill;
+
+/** An activity that lacks setLocalPush and getVersionFloat. */
+public class AppActivity {
+    static {
+        System.load(System.getProperty("lanternhill.lib"));
+    }
+
+    public static void cancelAllLocalPush(int value) {
+        Recorder.record("cancelAllLocalPush", value);
+    }
+}
