@@ -1,0 +1,83 @@
+#include "engine/backends/sdl/video/WindowVideo.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace engine::sdl {
+
+WindowSize fitWindowToDisplay(float designWidth, float designHeight, int usableWidth, int usableHeight,
+                              float maxFraction) {
+    float maxH = std::max(1.0f, usableHeight * maxFraction);
+    float maxW = std::max(1.0f, usableWidth * maxFraction);
+    float scale = std::min(maxH / designHeight, maxW / designWidth);
+    return {std::max(1, int(std::lround(designWidth * scale))),
+            std::max(1, int(std::lround(designHeight * scale)))};
+}
+
+std::unique_ptr<WindowVideo> WindowVideo::create(const std::string& title, float designWidth,
+                                                 float designHeight, float maxFraction) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logf("WindowVideo: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Rect usable{0, 0, int(designWidth), int(designHeight)};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, int(designWidth), int(designHeight)};
+    WindowSize size = fitWindowToDisplay(designWidth, designHeight, usable.w, usable.h, maxFraction);
+
+    std::unique_ptr<WindowVideo> video(new WindowVideo());
+    video->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                         size.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    if (!video->window_) {
+        logf("WindowVideo: %s", SDL_GetError());
+        return nullptr;
+    }
+    video->renderer_ =
+        SDL_CreateRenderer(video->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!video->renderer_) video->renderer_ = SDL_CreateRenderer(video->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!video->renderer_) {
+        logf("WindowVideo: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(video->renderer_, SDL_BLENDMODE_BLEND);
+    return video;
+}
+
+WindowVideo::~WindowVideo() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+int WindowVideo::pixelWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int WindowVideo::pixelHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+int WindowVideo::pointWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int WindowVideo::pointHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+void WindowVideo::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/backends/sdl/video/VideoOutput.h"
+
+struct SDL_Window;
+
+namespace engine::sdl {
+
+// A desktop window in portrait. Its size in points is chosen so that the design resolution fits the
+// display; the drawable is asked for at the display's full pixel density so text stays sharp on HiDPI.
+class WindowVideo final : public VideoOutput {
+  public:
+    // designWidth x designHeight gives the aspect; maxFraction is how much of the usable display
+    // height the window may take.
+    static std::unique_ptr<WindowVideo> create(const std::string& title, float designWidth = 640,
+                                               float designHeight = 1136, float maxFraction = 0.9f);
+    ~WindowVideo() override;
+
+    SDL_Renderer* renderer() const override { return renderer_; }
+    int pixelWidth() const override;
+    int pixelHeight() const override;
+    void present() override;
+    bool isHeadless() const override { return false; }
+
+    SDL_Window* window() const { return window_; }
+    int pointWidth() const;
+    int pointHeight() const;
+
+  private:
+    WindowVideo() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+// The window size in points that fits a design aspect into a usable display area.
+struct WindowSize {
+    int width;
+    int height;
+};
+WindowSize fitWindowToDisplay(float designWidth, float designHeight, int usableWidth, int usableHeight,
+                              float maxFraction);
+
+}  // namespace engine::sdl

@@ -1,0 +1,169 @@
+#include "engine/ui/FontRegistry.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <rapidjson/document.h>
+#include <strings.h>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string_view baseName(std::string_view name) {
+    auto slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+bool looksLikeFontFile(std::string_view name) {
+    auto dot = name.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    std::string ext(name.substr(dot + 1));
+    for (auto& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == "ttf" || ext == "otf" || ext == "ttc";
+}
+
+bool ensureTtf() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        logf("FontRegistry: TTF_Init: %s", TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FontRegistry& FontRegistry::getInstance() {
+    static FontRegistry registry;
+    return registry;
+}
+
+bool FontRegistry::loadMapping(std::string_view mappingFile) {
+    mappingLoaded_ = true;
+    auto text = FileUtils::getInstance().getStringFromFile(mappingFile);
+    if (!text) {
+        logf("FontRegistry: no font mapping %.*s; using fontconfig only", int(mappingFile.size()),
+             mappingFile.data());
+        return false;
+    }
+    rapidjson::Document doc;
+    doc.Parse(text->c_str(), text->size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        logf("FontRegistry: %.*s is not a JSON object", int(mappingFile.size()), mappingFile.data());
+        return false;
+    }
+    auto readEntry = [](const rapidjson::Value& v, Entry& out) {
+        if (!v.IsObject() || !v.HasMember("family") || !v["family"].IsString()) return false;
+        out.family = v["family"].GetString();
+        out.style = v.HasMember("style") && v["style"].IsString() ? v["style"].GetString() : "Regular";
+        return true;
+    };
+    if (doc.HasMember("fonts") && doc["fonts"].IsObject()) {
+        // Indexing rather than iterator comparison: RapidJSON's member iterators are ambiguous under C++20.
+        const auto& fonts = doc["fonts"];
+        for (rapidjson::SizeType i = 0; i < fonts.MemberCount(); ++i) {
+            const auto& member = *(fonts.MemberBegin() + i);
+            Entry entry;
+            if (readEntry(member.value, entry)) mapping_[member.name.GetString()] = entry;
+        }
+    }
+    if (doc.HasMember("default")) readEntry(doc["default"], default_);
+    resolved_.clear();
+    return true;
+}
+
+void FontRegistry::setMapping(const std::string& name, const std::string& family, const std::string& style) {
+    mapping_[name] = {family, style};
+    resolved_.clear();
+}
+
+std::optional<FontFace> FontRegistry::matchFamily(const std::string& family, const std::string& style) {
+    if (!FcInit()) return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!style.empty())
+        FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return std::nullopt;
+    std::optional<FontFace> face;
+    bool sameFamily = false;
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+        if (strcasecmp(reinterpret_cast<const char*>(value), family.c_str()) == 0) sameFamily = true;
+    }
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        face = FontFace{reinterpret_cast<const char*>(file), index};
+    }
+    FcPatternDestroy(match);
+    return face;
+}
+
+std::optional<FontFace> FontRegistry::resolve(std::string_view name) {
+    if (!mappingLoaded_) loadMapping();
+    if (auto it = resolved_.find(name); it != resolved_.end()) return it->second;
+
+    std::optional<FontFace> face;
+    if (looksLikeFontFile(name)) {
+        std::string path = FileUtils::getInstance().fullPathForFilename(name);
+        if (!path.empty()) face = FontFace{path, 0};
+    }
+    if (!face) {
+        auto it = mapping_.find(name);
+        if (it == mapping_.end()) it = mapping_.find(baseName(name));
+        if (it == mapping_.end()) {
+            for (auto candidate = mapping_.begin(); candidate != mapping_.end(); ++candidate) {
+                if (baseName(candidate->first) == baseName(name)) it = candidate;
+            }
+        }
+        if (it != mapping_.end()) face = matchFamily(it->second.family, it->second.style);
+    }
+    if (!face && !name.empty() && !looksLikeFontFile(name)) face = matchFamily(std::string(name), "");
+    if (!face) face = matchFamily(default_.family, default_.style);
+    if (!face) {
+        logf("FontRegistry: no font for \"%.*s\" and no default font installed", int(name.size()),
+             name.data());
+        return std::nullopt;
+    }
+    resolved_[std::string(name)] = *face;
+    return face;
+}
+
+TTF_Font* FontRegistry::font(std::string_view name, int pixelSize) {
+    if (pixelSize <= 0 || !ensureTtf()) return nullptr;
+    auto face = resolve(name);
+    if (!face) return nullptr;
+    std::string key = face->path + "#" + std::to_string(face->index);
+    auto slot = std::make_pair(key, pixelSize);
+    if (auto it = open_.find(slot); it != open_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFontIndex(face->path.c_str(), pixelSize, face->index);
+    if (!font) {
+        logf("FontRegistry: cannot open %s: %s", face->path.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    open_[slot] = font;
+    return font;
+}
+
+// The registry lives until exit; closing everything then keeps leak checkers quiet about the caches.
+FontRegistry::~FontRegistry() {
+    closeAll();
+    if (TTF_WasInit()) TTF_Quit();
+    FcFini();
+}
+
+void FontRegistry::closeAll() {
+    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    open_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// Where a font name leads: a font file and the face inside it (collections hold several).
+struct FontFace {
+    std::string path;
+    int index = 0;
+    bool operator==(const FontFace&) const = default;
+};
+
+// Maps the font names the game uses to installed fonts ("fonts/fonts.json", then fontconfig) and
+// keeps every opened TTF font by face and pixel size.
+class FontRegistry {
+  public:
+    static FontRegistry& getInstance();
+
+    // Reads the mapping file (default "fonts/fonts.json" through the search paths). A missing file
+    // leaves only fontconfig and the built-in default.
+    bool loadMapping(std::string_view mappingFile = "fonts/fonts.json");
+    void setMapping(const std::string& name, const std::string& family, const std::string& style);
+
+    // Never fails while any font is installed: unknown names end at the default face.
+    std::optional<FontFace> resolve(std::string_view name);
+    // An open font for the name at a pixel size; null only when no font could be opened at all.
+    TTF_Font* font(std::string_view name, int pixelSize);
+    // Closes every open font (tests, renderer shutdown).
+    void closeAll();
+
+    // Asks fontconfig for a family and style; empty when its best match is another family.
+    static std::optional<FontFace> matchFamily(const std::string& family, const std::string& style);
+
+    ~FontRegistry();
+
+  private:
+    FontRegistry() = default;
+    struct Entry {
+        std::string family;
+        std::string style;
+    };
+    std::map<std::string, Entry, std::less<>> mapping_;
+    Entry default_{"Noto Sans CJK JP", "Regular"};
+    bool mappingLoaded_ = false;
+    std::map<std::string, FontFace, std::less<>> resolved_;
+    std::map<std::pair<std::string, int>, TTF_Font*> open_;
+};
+
+}  // namespace engine
