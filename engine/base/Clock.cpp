@@ -49,7 +49,7 @@ VirtualClock::VirtualClock(double startUnixSeconds, int utcOffsetSeconds)
     : seconds_(startUnixSeconds), utcOffset_(utcOffsetSeconds) {}
 
 int64_t VirtualClock::now() const {
-    return static_cast<int64_t>(std::floor(seconds_));
+    return static_cast<int64_t>(std::floor(nowPrecise()));
 }
 
 LocalTime VirtualClock::localTime(int64_t unixSeconds) const {
@@ -68,7 +68,7 @@ void VirtualClock::setLocal(int year, int month, int day, int hour, int minute, 
     tm.tm_hour = hour;
     tm.tm_min = minute;
     tm.tm_sec = second;
-    seconds_ = static_cast<double>(timegm(&tm)) - utcOffset_;
+    set(static_cast<double>(timegm(&tm)) - utcOffset_);
 }
 
 Clock& clock() {

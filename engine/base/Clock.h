@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -46,19 +47,20 @@ class VirtualClock final : public Clock {
   public:
     explicit VirtualClock(double startUnixSeconds = 1'700'000'000.0, int utcOffsetSeconds = 0);
     int64_t now() const override;
-    double nowPrecise() const override { return seconds_; }
+    double nowPrecise() const override { return seconds_.load(std::memory_order_relaxed); }
     LocalTime localTime(int64_t unixSeconds) const override;
-    void onFrame(double dt) override { seconds_ += dt; }
+    void onFrame(double dt) override { advance(dt); }
 
-    void set(double unixSeconds) { seconds_ = unixSeconds; }
-    void advance(double seconds) { seconds_ += seconds; }
+    void set(double unixSeconds) { seconds_.store(unixSeconds, std::memory_order_relaxed); }
+    // Only the game thread moves the clock; other threads (the embedded content server) only read it.
+    void advance(double seconds) { set(nowPrecise() + seconds); }
     void setUtcOffset(int seconds) { utcOffset_ = seconds; }
     int utcOffset() const { return utcOffset_; }
     // Sets the clock to the given local date and time in the current offset.
     void setLocal(int year, int month, int day, int hour, int minute, int second);
 
   private:
-    double seconds_;
+    std::atomic<double> seconds_;
     int utcOffset_;
 };
 
