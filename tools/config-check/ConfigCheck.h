@@ -1,0 +1,29 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Checks the documents the content server hands to the game, with the very readers the game uses,
+// so a document that passes here is one the game accepts.
+namespace config_check {
+
+enum class DocumentKind { Game, Ad };
+
+struct Problem {
+    std::string path;      // key path into the document, empty for the whole document
+    std::string expected;  // what the reader wanted there (for ad documents: the reader's own message)
+};
+
+// The game document has "shopInfos"; the ad document has "app_ver" and the weight slots.
+DocumentKind guessKind(std::string_view text);
+
+std::vector<Problem> checkGameDocument(std::string_view text);
+std::vector<Problem> checkAdDocument(std::string_view text);
+
+// The command line: `check [--game|--ad] FILE...`. Returns the process exit code: 0 when every
+// document is accepted, 1 when one is refused, 2 on a usage or file error.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace config_check

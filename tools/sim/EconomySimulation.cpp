@@ -1,0 +1,171 @@
+#include "tools/sim/EconomySimulation.h"
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/core/Director.h"
+#include "game/app/NativeManager.h"
+#include "game/state/DataManager.h"
+#include "tools/sim/SessionSchedule.h"
+#include "tools/sim/SilentNativeBackend.h"
+
+namespace {
+
+// 1 May 2024, 00:00 in Japan (UTC+9): the run's day 0.
+constexpr int64_t kFirstMidnight = 1'714'489'200;
+constexpr int kJapan = 9 * 3600;
+
+bool readText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+// Lifetime shop sales over a sliding day.
+class IncomeWindow {
+  public:
+    void add(int64_t t, double totalSales) {
+        samples_.push_back({t, totalSales});
+        while (samples_.size() > 1 && samples_[1].first <= t - 86400) samples_.pop_front();
+    }
+    double coinsPerSecond() const {
+        if (samples_.size() < 2) return 0;
+        const auto& [t0, s0] = samples_.front();
+        const auto& [t1, s1] = samples_.back();
+        return t1 > t0 ? (s1 - s0) / static_cast<double>(t1 - t0) : 0;
+    }
+
+  private:
+    std::deque<std::pair<int64_t, double>> samples_;
+};
+
+}  // namespace
+
+const std::vector<int>& progressionMilestones() {
+    static const std::vector<int> milestones = {10, 20, 30, 40, 50, 60, 70, 80, 90, 99};
+    return milestones;
+}
+
+EconomySimulation::EconomySimulation(SimOptions options) : options_(std::move(options)) {}
+
+EconomySimulation::~EconomySimulation() {
+    tearDownGame();
+}
+
+void EconomySimulation::setUpGame() {
+    // The game syncs every settings commit and building file to disk; on a memory file system those
+    // syncs cost nothing, and the run measures the game rather than the disk.
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) base = "/dev/shm";
+    std::string pattern = (base / "lanternhill-sim-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return;
+    dir_ = pattern + "/";
+    engine::setLogToStderr(false);
+    engine::setClock(std::make_unique<engine::VirtualClock>(static_cast<double>(kFirstMidnight), kJapan));
+    engine::random().seed(options_.seed);
+    DataManager::destroyInstance();
+    engine::Director::resetInstance();
+    engine::SettingsStore::resetInstance();
+    engine::FileUtils::getInstance().setWritablePath(dir_);
+    engine::SettingsStore::setDatabasePath(dir_ + "settings.sqlite");
+    NativeManager::getInstance()->setBackend(std::make_unique<SilentNativeBackend>());
+}
+
+void EconomySimulation::tearDownGame() {
+    if (dir_.empty()) return;
+    DataManager::destroyInstance();
+    engine::Director::resetInstance();
+    engine::SettingsStore::resetInstance();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+    dir_.clear();
+}
+
+bool EconomySimulation::run(SimResult& result, std::string& error) {
+    std::string document;
+    if (!readText(options_.documentPath, document)) {
+        error = options_.documentPath + ": cannot read the document";
+        return false;
+    }
+    setUpGame();
+    if (dir_.empty()) {
+        error = "cannot create a temporary directory";
+        return false;
+    }
+    engine::VirtualClock& clock = *engine::virtualClock();
+    engine::Director& director = *engine::Director::getInstance();
+    DataManager& dm = *DataManager::getInstance();
+
+    const SessionSchedule schedule(options_, kFirstMidnight);
+    ScriptedPlayer player(options_, schedule, result.tickets);
+    IncomeWindow income;
+    const int64_t firstLaunchAt = schedule.sessions().empty() ? kFirstMidnight : schedule.sessions()[0].start;
+    bool firstLaunch = true;
+    int lastDay = -1;
+
+    for (const SessionSchedule::Session& session : schedule.sessions()) {
+        // Coming back: the game is rebuilt from the document, as the splash screen does.
+        clock.set(static_cast<double>(session.start));
+        if (!dm.perseJsonData(document)) {
+            error = "the game refused the document (run lanternhill-config check on it)";
+            return false;
+        }
+        if (firstLaunch) {
+            player.finishTutorial();
+            firstLaunch = false;
+        }
+        const int day = static_cast<int>((session.start - kFirstMidnight) / 86400);
+        // The first tick pays the absence; the player looks once the tower has caught up.
+        director.step(1.0f);
+        ++result.ticks;
+        player.beginSession(clock.now(), day != lastDay);
+        lastDay = day;
+        for (int64_t t = clock.now(); t < session.end; t = clock.now()) {
+            if ((t - session.start) % options_.actEverySeconds == 0 || t + 1 == session.end)
+                player.act(t, session.end);
+            director.step(1.0f);
+            ++result.ticks;
+        }
+        player.leave();
+
+        const int64_t now = clock.now();
+        income.add(now, dm.getTotalSalesMoney());
+        player.setIncomeEstimate(income.coinsPerSecond());
+        SessionSample sample;
+        sample.day = static_cast<double>(now - firstLaunchAt) / 86400.0;
+        sample.floors = dm.getNowBuildingMaxRank();
+        sample.money = dm.getMoneyInHand();
+        sample.totalSales = dm.getTotalSalesMoney();
+        sample.coinsPerSecond = income.coinsPerSecond();
+        sample.tickets = dm.getNowTicket();
+        result.samples.push_back(sample);
+        for (int milestone : progressionMilestones()) {
+            if (sample.floors >= milestone && !result.milestoneDays.count(milestone)) {
+                result.milestoneDays[milestone] = sample.day;
+                result.milestoneIncome[milestone] = sample.coinsPerSecond;
+            }
+        }
+    }
+
+    result.shopStats = player.shopStats();
+    for (int t = 0; t < kShopTypeCount; ++t) result.shopNames[t] = dm.getShopInfos()[t].name;
+    result.finalFloors = dm.getNowBuildingMaxRank();
+    result.finalMoney = dm.getMoneyInHand();
+    result.totalSales = dm.getTotalSalesMoney();
+    result.visitorsCaught = dm.getCatchNumber();
+    return true;
+}

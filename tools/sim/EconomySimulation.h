@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/state/Shop.h"
+#include "tools/sim/ScriptedPlayer.h"
+#include "tools/sim/SimOptions.h"
+#include "tools/sim/TicketLedger.h"
+
+// The tower at the end of one session.
+struct SessionSample {
+    double day = 0;  // days since the first launch
+    int floors = 0;
+    double money = 0;
+    double totalSales = 0;
+    double coinsPerSecond = 0;  // shop sales over the last 24 hours
+    int tickets = 0;
+};
+
+struct SimResult {
+    std::vector<SessionSample> samples;
+    // Floors count -> day it was first reached, for 10, 20, ..., 90, 99.
+    std::map<int, double> milestoneDays;
+    std::map<int, double> milestoneIncome;  // coins per second when the milestone was reached
+    std::array<ShopTypeStats, kShopTypeCount> shopStats{};
+    std::array<std::string, kShopTypeCount> shopNames{};
+    TicketLedger tickets;
+    int finalFloors = 0;
+    double finalMoney = 0;
+    double totalSales = 0;
+    int visitorsCaught = 0;
+    int64_t ticks = 0;
+};
+
+// Plays the real game state (DataManager, its building files, its settings store and its sales clock
+// on the director's scheduler) on a virtual clock in a throw-away directory. Inside a session the
+// director is stepped one second at a time; between sessions the clock jumps and the game's own
+// offline catch-up pays the absence when the next session starts.
+class EconomySimulation {
+  public:
+    explicit EconomySimulation(SimOptions options);
+    ~EconomySimulation();
+    EconomySimulation(const EconomySimulation&) = delete;
+    EconomySimulation& operator=(const EconomySimulation&) = delete;
+
+    // False (with the reason in error) when the document cannot be read or the game refuses it.
+    bool run(SimResult& result, std::string& error);
+
+  private:
+    void setUpGame();
+    void tearDownGame();
+
+    SimOptions options_;
+    std::string dir_;
+};
+
+// The progression milestones the table reports.
+const std::vector<int>& progressionMilestones();

@@ -1,0 +1,238 @@
+#include "tools/sim/ScriptedPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "game/common/Utils.h"
+#include "game/state/DataManager.h"
+
+namespace {
+
+constexpr int kLastFloor = 99;      // the main scene refuses to build past 99 floors
+constexpr double kPatience = 7200;  // seconds of income the player waits for the best shop type
+constexpr int kLevelCount = 3;
+
+}  // namespace
+
+ScriptedPlayer::ScriptedPlayer(const SimOptions& options, const SessionSchedule& schedule,
+                               TicketLedger& tickets)
+    : options_(options), schedule_(schedule), tickets_(tickets) {}
+
+DataManager& ScriptedPlayer::dm() {
+    return *DataManager::getInstance();
+}
+
+void ScriptedPlayer::finishTutorial() {
+    // The tutorial hands out the default tickets at its third step and its own gift at the end.
+    const int gift = dm().getDefaultTicketCount() + dm().getTutorialEndGiveTicketCount();
+    dm().setTicketPulusTicket(gift);
+    tickets_.earned("tutorial", gift);
+    dm().setTutorialType(TutorialEnd);
+    dm().openingEnd();
+    dm().setEndStoryIndexPlusOne();  // the opening episode
+    // A player who checks in every hour does not want the phone buzzing for every delivery.
+    dm().setIsNoti(false);
+}
+
+void ScriptedPlayer::beginSession(int64_t now, bool firstOfDay) {
+    if (dm().getIsLoginBonus()) {
+        const int n = dm().getLoginBunusTicketCount();
+        dm().setTicketPulusTicket(n);
+        tickets_.earned("login bonus", n);
+        dm().setLoginBonusTimeNowTime();
+        dm().setLoginBonusCountPlusOne();
+    }
+    if (firstOfDay) {
+        for (int i = 0; i < options_.moviesPerDay; ++i) {
+            const int n = dm().getGiveTicketCountMovieAd();
+            dm().setTicketPulusTicket(n);
+            tickets_.earned("movie", n);
+        }
+    }
+    const int hour = static_cast<int>((now - schedule_.firstMidnight()) % 86400 / 3600);
+    if (hour - options_.wakeHour < options_.zoomSharesPerDay && dm().getIsZoomShareOk()) {
+        const int n = dm().getGiveTicketCountZoomShare();
+        dm().setTicketPulusTicket(n);
+        tickets_.earned("zoom share", n);
+        dm().saveZoomShareTime(static_cast<long>(now));
+    }
+    catchVisitors();
+}
+
+void ScriptedPlayer::catchVisitors() {
+    for (int i = 0; i < options_.catchesPerSession; ++i) catchOne(true);
+}
+
+void ScriptedPlayer::catchOne(bool feverVisitorPossible) {
+    const LobbyBalance row = dm().getNowLobbyBalance();
+    engine::Random& random = engine::random();
+    if (feverVisitorPossible && !dm().getIsFeaverMode() && random.nextInt(0, 1000) < row.feverPer) {
+        // The fever visitor fills the lobby: the player grabs a handful more, each paying double.
+        dm().setIsFeaverMode(true);
+        for (int i = 0; i < options_.feverCatches; ++i) catchOne(false);
+    }
+    if (random.nextInt(0, 1000) < row.ticketPer) {
+        dm().setTicketPulusTicket(row.ticketCountMax);
+        tickets_.earned("lobby", row.ticketCountMax);
+    } else {
+        dm().setMoneyInHandPlusMoney(row.makeMoney * (dm().getIsFeaverMode() ? 2 : 1));
+    }
+    dm().setCatchNumberPlusOne();
+}
+
+void ScriptedPlayer::act(int64_t now, int64_t sessionEnd) {
+    completeFloorConstruction(now);
+    hasEmptyFloor_ = false;
+    for (const Shop& shop : dm().getShopList()) {
+        if (shop.state == Empty) hasEmptyFloor_ = true;
+    }
+    for (const Shop& shop : dm().getShopList()) handleFloor(shop, now);
+    startFloorConstruction();
+    skipFloorConstruction(now, sessionEnd);
+}
+
+void ScriptedPlayer::completeFloorConstruction(int64_t now) {
+    // What the roof does on its clock tick once the crane is done.
+    const long start = dm().getAddFoolrStartTime();
+    if (start <= 0) return;
+    const int64_t remaining = static_cast<int64_t>(std::trunc(start + dm().getAddFloorTime())) - now;
+    if (remaining >= 0) return;
+    dm().setAddFloorStartTime(0);
+    if (dm().addFloor(false)) ++floorsAdded_;
+}
+
+void ScriptedPlayer::handleFloor(Shop shop, int64_t now) {
+    switch (shop.state) {
+        case Empty:
+            buildOnEmptyFloor(shop, now);
+            break;
+        case Built:
+            shop.state = Open;
+            dm().writeShop(shop);
+            if (dm().isPlayStoryCheck(shop.floor)) onMilestoneStory();
+            if (!maybeLevelUp(shop)) orderBestLine(shop, now);
+            break;
+        case Open:
+            if (!maybeLevelUp(shop)) orderBestLine(shop, now);
+            break;
+        case OrderArrived: {
+            dm().setShopStock(shop);
+            const Stocking line = dm().getStocking(shop);
+            ShopTypeStats& stats = shopStats_[shop.type - 1];
+            stats.bookedRevenue +=
+                line.consumedTime * line.revenueValue * dm().getShopMagnification(shop.level, shop.type);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+double ScriptedPlayer::reserveForNextFloor() {
+    if (dm().getNowBuildingMaxRank() >= kLastFloor) return 0;
+    return dm().getAddFloorPrice();
+}
+
+bool ScriptedPlayer::buildOnEmptyFloor(const Shop& shop, int64_t now) {
+    const auto& infos = dm().getShopInfos();
+    const int unlocked = std::min(kShopTypeCount, dm().getSavedBuyEndIndex() + 2);
+    const double money = dm().getMoneyInHand();
+    int choice = 0;
+    for (int type = unlocked; type >= 1; --type) {
+        if (infos[type - 1].price <= money) {
+            choice = type;
+            break;
+        }
+    }
+    if (choice == 0) return false;
+    if (choice < unlocked) {
+        // Wait for the best unlocked type when it is only a short while of income away.
+        const double shortfall = infos[unlocked - 1].price - money;
+        if (income_ > 0 && shortfall / income_ <= kPatience) return false;
+    }
+    const ShopType type = static_cast<ShopType>(choice);
+    if (!dm().setMoneyInHandReduceMoney(dm().getShopPrice(type))) return false;
+    dm().buildShop(shop, type);
+    ShopTypeStats& stats = shopStats_[choice - 1];
+    stats.built += 1;
+    if (stats.firstBuiltDay < 0 && !schedule_.sessions().empty())
+        stats.firstBuiltDay = static_cast<double>(now - schedule_.sessions().front().start) / 86400.0;
+    return true;
+}
+
+void ScriptedPlayer::startFloorConstruction() {
+    // The roof's signboard: one construction at a time, and only when every floor has a shop.
+    if (hasEmptyFloor_ || dm().getAddFoolrStartTime() > 0) return;
+    if (dm().getNowBuildingMaxRank() >= kLastFloor) return;
+    if (!dm().isMoney(dm().getAddFloorPrice())) return;
+    if (!dm().setMoneyInHandReduceMoney(dm().getAddFloorPrice())) return;
+    dm().setAddFloorStartTime(static_cast<long>(engine::clock().now()));
+}
+
+bool ScriptedPlayer::maybeLevelUp(const Shop& shop) {
+    if (shop.level >= kLevelCount - 1) return false;
+    const double price = dm().getShopLevelUpPrice(shop.level, shop.type);
+    // The next floor comes first; a level-up only spends what is left over.
+    if (dm().getMoneyInHand() - price < reserveForNextFloor()) return false;
+    if (!dm().setMoneyInHandReduceMoney(price)) return false;
+    Shop current = dm().getBuildShops(shop.floor);
+    dm().setShopLevelUpStart(current);
+    return true;
+}
+
+void ScriptedPlayer::orderBestLine(const Shop& shop, int64_t now) {
+    // The line that earns most per second of the shop's time, counting the wait until the player can
+    // next put the delivery on sale and next reorder after it sells out.
+    int best = 0;
+    double bestValue = -1;
+    for (int n = 1; n <= 3; ++n) {
+        if (shop.level < n - 1) break;
+        const Stocking line = dm().getStocking(shop.type, static_cast<StockingType>(n));
+        const int64_t arrival = now + static_cast<int64_t>(line.orderTime);
+        const int64_t saleStart = schedule_.nextOnlineAt(arrival);
+        const int64_t saleEnd = saleStart + static_cast<int64_t>(line.consumedTime);
+        const int64_t freeAgain = schedule_.nextOnlineAt(saleEnd + 1);
+        const double coins = line.consumedTime * line.revenueValue;
+        const double value = coins / static_cast<double>(std::max<int64_t>(1, freeAgain - now));
+        if (value > bestValue) {
+            bestValue = value;
+            best = n;
+        }
+    }
+    if (best == 0) return;
+    Shop current = dm().getBuildShops(shop.floor);
+    dm().setShopOrderStock(current, static_cast<StockingType>(best));
+}
+
+void ScriptedPlayer::skipFloorConstruction(int64_t now, int64_t sessionEnd) {
+    if (options_.skipMaxTickets <= 0) return;
+    const long start = dm().getAddFoolrStartTime();
+    if (start <= 0) return;
+    const int64_t remaining = static_cast<int64_t>(std::trunc(start + dm().getAddFloorTime())) - now;
+    // Worth a ticket only when the crane would still be running after the player puts the phone down.
+    if (remaining <= sessionEnd - now) return;
+    const int cost = Utils::getAddFloorTicketCountForTime(static_cast<double>(remaining));
+    if (cost > options_.skipMaxTickets || cost > dm().getNowTicket()) return;
+    if (!dm().setTicketReduceTicket(cost)) return;
+    tickets_.spent("floor skip", cost);
+    dm().setAddFloorStartTime(static_cast<long>(start - remaining));
+}
+
+void ScriptedPlayer::onMilestoneStory() {
+    dm().setEndStoryIndexPlusOne();
+    if (!options_.milestoneShare) return;
+    dm().setShareLocalType(ShareLocalTypeRank);
+    const int n = dm().getGiveTicketCountMiddleShare();
+    dm().setTicketPulusTicket(n);
+    tickets_.earned("milestone share", n);
+}
+
+void ScriptedPlayer::leave() {
+    for (Shop shop : dm().getShopList()) {
+        if (shop.state != Selling || shop.isNotNormalStocking) continue;
+        shop.isNotNormalStocking = true;
+        dm().writeShop(shop);
+    }
+}
