@@ -1,0 +1,512 @@
+#include "game/tower/ShopLayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/actions/Actions.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/render/ClippingRectangleNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "game/common/AudioManager.h"
+#include "game/common/Utils.h"
+#include "game/shops/StockingInfoIcon.h"
+#include "game/state/DataManager.h"
+#include "game/tower/ActionAnimation.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTitleFont = "fonts/FOT-RodinNTLGPro-B.ttf";
+constexpr float kStageWidth = 550;
+constexpr float kStageHeight = 200;
+// The tutorial's first shop builds in ten seconds, whatever the configuration says.
+constexpr double kTutorialBuildingSeconds = 10;
+
+std::string format(const char* pattern, auto... args) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, pattern, args...);
+    return buffer;
+}
+
+// The floor number an event carries: an engine value (read through its text form) or decimal text.
+std::optional<int> floorOf(const EventCustom& event) {
+    std::string text;
+    if (event.value) {
+        text = event.value->asString();
+    } else if (event.text) {
+        text = event.text;
+    } else {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const long floor = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0') return std::nullopt;
+    return static_cast<int>(floor);
+}
+
+void addShadow(Node* node) {
+    if (auto* text = dynamic_cast<ui::Text*>(node)) {
+        text->enableShadow({0, 0, 0, 255}, {2, -2});
+    } else if (auto* label = dynamic_cast<Label*>(node)) {
+        label->enableShadow({0, 0, 0, 255}, {2, -2});
+    }
+}
+
+void setText(Node* node, const std::string& value) {
+    if (auto* text = dynamic_cast<ui::Text*>(node)) {
+        text->setString(value);
+    } else if (auto* label = dynamic_cast<Label*>(node)) {
+        label->setString(value);
+    }
+}
+
+// Runs a layout's own looping timeline on a node built from it (the embedded animations of the
+// countdowns and the stages). False when the file has no key frames.
+bool runLoopingTimeline(Node* node, const char* file) {
+    if (!node) return false;
+    RefPtr<Timeline> timeline = LayoutLoader::createTimeline(file);
+    if (!timeline || timeline->getDuration() <= 0) return false;
+    node->runAction(timeline);
+    timeline->gotoFrameAndPlay(0, true);
+    return true;
+}
+
+EventDispatcher& dispatcher() {
+    return *Director::getInstance()->getEventDispatcher();
+}
+
+}  // namespace
+
+RefPtr<ShopLayer> ShopLayer::createShopLayer(Shop shop) {
+    return engine::create<ShopLayer>(shop);
+}
+
+bool ShopLayer::init(Shop record) {
+    const bool hasShop = record.type != ShopTypeNone;
+    if (!LayerColor::init({0, 0, 0, static_cast<uint8_t>(hasShop ? 255 : 0)}, kWidth, kHeight)) return false;
+    shop = record;
+    stateNode = nullptr;
+    setContentSize({kWidth, kHeight});
+
+    if (RefPtr<Sprite> background = Sprite::createWithSpriteFrameName("bg_building.png")) {
+        background->setAnchorPoint({0, 1});
+        background->setPosition(0, kHeight);
+        background->setContentSize({kWidth, kHeight});
+        addChild(background);
+    }
+
+    RefPtr<Label> title =
+        Label::createWithTTF("", kTitleFont, 23, {260, 38}, TextHAlignment::LEFT, TextVAlignment::CENTER);
+    title->setAnchorPoint({0, 1});
+    title->setPosition(18, kHeight - 17);
+    title->setTextColor({255, 255, 255, 255});
+    title->enableShadow({0, 0, 0, 255}, {2, -2});
+    titleLabel = title.get();
+    addChild(title);
+
+    RefPtr<Node> badge = LayoutLoader::createNode("Lantern_common_asetts/item_quantity.csb");
+    if (!badge) badge = Node::create();
+    badge->setPosition(kWidth - 110, kHeight - 28);
+    badge->setVisible(false);
+    rateBadge = badge.get();
+    addChild(badge);
+    RefPtr<Label> rate = Label::createWithTTF("", kTitleFont, 23);
+    rate->setTextColor({255, 255, 255, 255});
+    rate->enableShadow({0, 0, 0, 255}, {2, -2});
+    rateLabel = rate.get();
+    if (Node* base = rateBadge->getChildByName("qut_base_1")) {
+        if (Node* placeholder = base->getChildByName("Text_1")) {
+            placeholder->setVisible(false);
+            rate->setDimensions(placeholder->getContentSize().width, placeholder->getContentSize().height);
+            rate->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+            rate->setAnchorPoint(placeholder->getAnchorPoint());
+            rate->setPosition(placeholder->getPosition());
+        }
+        base->addChild(rate);
+    } else {
+        rateBadge->addChild(rate);
+    }
+
+    RefPtr<ClippingRectangleNode> clip =
+        ClippingRectangleNode::create(Rect{0, 0, kStageWidth, kStageHeight + 1});
+    clip->setContentSize({kStageWidth, kStageHeight});
+    clip->setPosition(24, 0);
+    stageClip = clip.get();
+    addChild(clip);
+
+    const float starX = titleLabel->getPositionX() + titleLabel->getContentSize().width + 60;
+    for (int k = 1; k <= 3; ++k) {
+        const Vec2 at{starX + static_cast<float>(k - 1) * 30, kHeight - 30};
+        if (RefPtr<Sprite> off = Sprite::createWithSpriteFrameName("ic_tower_star_off.png")) {
+            off->setContentSize({29, 28});
+            off->setPosition(at);
+            addChild(off);
+        }
+        if (RefPtr<Sprite> on = Sprite::createWithSpriteFrameName("ic_tower_star_on.png")) {
+            on->setContentSize({29, 28});
+            on->setPosition(at);
+            addChild(on, 0, format("star%d", k));
+        }
+    }
+
+    RefPtr<StockingInfoIcon> icon = StockingInfoIcon::create();
+    icon->setAnchorPoint({0, 1});
+    icon->setContentSize({78, 77});
+    icon->setPosition(kWidth - 40 - 78, kHeight - 78 - 60);
+    stockingBadge = icon.get();
+    addChild(icon);
+    stockingBadge->updateIcon(shop);
+
+    reload();
+    addListeners();
+    return true;
+}
+
+void ShopLayer::addListeners() {
+    auto onFloor = [this](void (ShopLayer::*reaction)()) {
+        return [this, reaction](EventCustom& event) {
+            if (floorOf(event) == shop.floor) (this->*reaction)();
+        };
+    };
+    auto add = [this](const char* name, EventListenerCustom::Callback callback) {
+        dispatcher().addEventListenerWithSceneGraphPriority(
+            EventListenerCustom::create(name, std::move(callback)), this);
+    };
+    add("cellReload", onFloor(&ShopLayer::reload));
+    add("shopLevelUp", onFloor(&ShopLayer::showLevelUpAnimation));
+    add("MainTimer", [this](EventCustom&) { onClockTick(); });
+    add("shopOpen", onFloor(&ShopLayer::openNodeOpen));
+}
+
+void ShopLayer::reload() {
+    DataManager* data = DataManager::getInstance();
+    shop = data->getBuildShops(shop.floor);
+
+    stageClip->removeAllChildren();
+    // Everything below lived in the picture area that was just emptied.
+    stateNode = nullptr;
+    openNode = nullptr;
+    levelUpNode = nullptr;
+    emptyNode = nullptr;
+    stockIcon = nullptr;
+    rateBadge->setVisible(false);
+
+    if (shop.type == ShopTypeNone) {
+        titleLabel->setString(format("%dF 空き店舗", shop.floor + 1));
+        if (RefPtr<Node> empty = LayoutLoader::createNode("freeLayer.csb")) {
+            empty->setContentSize({kStageWidth, kStageHeight});
+            empty->setPosition(0, 0);
+            emptyNode = empty.get();
+            stageClip->addChild(empty);
+            runLoopingTimeline(emptyNode, "freeLayer.csb");
+        }
+        starReload();
+        return;
+    }
+
+    const std::string name = data->getShopInfos()[shop.type - 1].name;
+    titleLabel->setString(shop.level == 6
+                              ? format("%dF %s Lv.MAX", shop.floor + 1, name.c_str())
+                              : format("%dF %s Lv.%d", shop.floor + 1, name.c_str(), displayedLevel()));
+
+    switch (shop.state) {
+        case Building:
+            addBuildingNode();
+            break;
+        case LevelingUp: {
+            RefPtr<Sprite> picture = createIdlePicture();
+            RefPtr<Node> group = Node::create();
+            group->setContentSize(picture ? picture->getContentSize() : Size{kStageWidth, kStageHeight});
+            if (picture) group->addChild(picture);
+            if (RefPtr<Node> countdown = LayoutLoader::createNode("lvupLayer.csb")) {
+                group->addChild(countdown, 0, "bgNode");
+            }
+            levelUpNode = group.get();
+            stageClip->addChild(group);
+            if (Node* bgNode = levelUpNode->getChildByName("bgNode")) {
+                runLoopingTimeline(bgNode->getChildByName("ProjectNode_1"),
+                                   "Lantern_common_asetts/Node_txt_nowp.csb");
+            }
+            lvUpLayerValueUpdate();
+            break;
+        }
+        case Built:
+            addNotCharaNode();
+            addOpenNode();
+            if (data->getTutorialType() == TutorialStarted) dispatcher().dispatchCustomEvent("tutoListener");
+            break;
+        case Selling:
+            addBackNode();
+            break;
+        default:
+            addNotCharaNode();
+            break;
+    }
+
+    if (shop.state == Selling) {
+        rateBadge->setVisible(true);
+        const double perSecond =
+            data->getStocking(shop).revenueValue * data->getShopMagnification(shop.level, shop.type);
+        rateLabel->setString(format("%.0f/s", perSecond));
+    }
+    starReload();
+}
+
+void ShopLayer::starReload() {
+    for (int k = 1; k <= 3; ++k) {
+        if (Node* star = getChildByName(format("star%d", k))) star->setVisible(k <= displayedLevel());
+    }
+}
+
+RefPtr<Sprite> ShopLayer::createIdlePicture() const {
+    const std::string frame = format("%02d_%d_bg_40blk.png", static_cast<int>(shop.type), displayedLevel());
+    RefPtr<Sprite> picture = Sprite::createWithSpriteFrameName(frame);
+    if (!picture) {
+        engine::logf("ShopLayer: floor %d has no picture %s", shop.floor, frame.c_str());
+        return nullptr;
+    }
+    picture->setAnchorPoint({0, 0});
+    picture->setPosition(0, 0);
+    picture->setContentSize({kStageWidth, kStageHeight});
+    return picture;
+}
+
+void ShopLayer::addNotCharaNode() {
+    RefPtr<Sprite> picture = createIdlePicture();
+    if (!picture) return;
+    if (RefPtr<Sprite> hint = Sprite::create("ic_stocking.png")) {
+        hint->setContentSize({101, 101});
+        hint->setPosition(275, 100);
+        hint->setVisible(shop.state != Ordering && shop.state != OrderArrived);
+        stockIcon = hint.get();
+        picture->addChild(hint);
+    }
+    stageClip->addChild(picture);
+}
+
+void ShopLayer::addBackNode() {
+    const std::string file = format("stage%02d_%d.csb", static_cast<int>(shop.type), displayedLevel());
+    RefPtr<Node> stage = LayoutLoader::createNode(file);
+    if (!stage) {
+        // Without its stage a selling shop still shows its room.
+        addNotCharaNode();
+        if (stockIcon) stockIcon->setVisible(false);
+        return;
+    }
+    stage->setName("stage");
+    stage->setContentSize({kStageWidth, kStageHeight});
+    stage->setPosition(0, 0);
+    stateNode = stage.get();
+    stageClip->addChild(stage);
+    runLoopingTimeline(stateNode, file.c_str());
+}
+
+void ShopLayer::addOpenNode() {
+    RefPtr<Node> front = LayoutLoader::createNode("Layer_open.csb");
+    if (!front) return;
+    front->setName("open");
+    openNode = front.get();
+    stageClip->addChild(front);
+}
+
+void ShopLayer::addBuildingNode() {
+    RefPtr<Node> site = LayoutLoader::createNode("nowp.csb");
+    if (!site) return;
+    site->setName("nowp");
+    site->setPosition(0, 0);
+    stateNode = site.get();
+    stageClip->addChild(site);
+    buildingValueUpdate();
+    runLoopingTimeline(stateNode->getChildByName("ProjectNode_2"), "Lantern_common_asetts/Node_nowp.csb");
+}
+
+void ShopLayer::buildingValueUpdate() {
+    if (!stateNode || shop.state != Building) return;
+    DataManager* data = DataManager::getInstance();
+    double total = data->getShopInfos()[shop.type - 1].buildingTime;
+    if (data->getTutorialType() <= TutorialStarted) total = kTutorialBuildingSeconds;
+    updateCountdown(stateNode, total, shop.buildStartTime, Countdown::Building);
+}
+
+void ShopLayer::lvUpLayerValueUpdate() {
+    if (!levelUpNode || shop.state != LevelingUp) return;
+    Node* group = levelUpNode->getChildByName("bgNode");
+    if (!group) return;
+    updateCountdown(group, DataManager::getInstance()->getShopLevelUpTime(shop), shop.levelUpStartTime,
+                    Countdown::LevelUp);
+}
+
+void ShopLayer::updateCountdown(Node* group, double total, int32_t startTime, Countdown kind) {
+    Node* ato = group->getChildByName("Text_ato");
+    Node* time = group->getChildByName("Text_time");
+    addShadow(ato);
+    addShadow(time);
+
+    const double end = std::trunc(static_cast<double>(startTime) + total);
+    const double remaining = end - static_cast<double>(engine::clock().now());
+    setText(time, Utils::time00String(remaining));
+
+    if (auto* button = group->getChildByName<ui::Button>("Button_1")) {
+        if (kind == Countdown::Building) {
+            button->addTouchEventListener([this](Ref* sender, ui::Widget::TouchEventType type) {
+                buildingTicketButtonCallBack(sender, type);
+            });
+        } else {
+            button->addTouchEventListener([this](Ref* sender, ui::Widget::TouchEventType type) {
+                lvUpTicketButtonCallBack(sender, type);
+            });
+        }
+        skipTicketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
+        if (Node* ticket = button->getChildByName("Text_ticket")) {
+            addShadow(ticket);
+            setText(ticket, format("%d", skipTicketCost));
+        }
+    }
+
+    if (auto* bar = group->getChildByName<ui::LoadingBar>("LoadingBar")) {
+        bar->setPercent(total > 0 ? static_cast<float>(remaining / total * 100.0) : 0.0f);
+    }
+}
+
+void ShopLayer::onClockTick() {
+    shop = DataManager::getInstance()->getBuildShops(shop.floor);
+    stockingBadge->updateIcon(shop);
+    switch (shop.state) {
+        case LevelingUp:
+            lvUpLayerValueUpdate();
+            break;
+        case Building:
+            buildingValueUpdate();
+            break;
+        case Ordering:
+        case OrderArrived:
+            if (stockIcon) stockIcon->setVisible(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void ShopLayer::buildingTicketButtonCallBack(Ref* sender, ui::Widget::TouchEventType type) {
+    if (type != ui::Widget::TouchEventType::ENDED) return;
+    if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
+    skipButtonPushed(sender, Countdown::Building);
+}
+
+void ShopLayer::lvUpTicketButtonCallBack(Ref* sender, ui::Widget::TouchEventType type) {
+    if (type != ui::Widget::TouchEventType::ENDED) return;
+    skipButtonPushed(sender, Countdown::LevelUp);
+}
+
+void ShopLayer::skipButtonPushed(Ref* sender, Countdown kind) {
+    auto* button = dynamic_cast<ui::Button*>(sender);
+    if (!button) return;
+    button->setTouchEnabled(false);
+    RefPtr<ui::Button> pushed(button);
+    RefPtr<ShopLayer> cell(this);
+    button->runAction(ActionAnimation::buttonPushAnimation([pushed, cell, kind] {
+        // The redraw below takes the button (and this very action) out of the tree: keep both alive.
+        const RefPtr<ui::Button> keepButton = pushed;
+        const RefPtr<ShopLayer> keepCell = cell;
+        DataManager* data = DataManager::getInstance();
+        AudioManager* audio = AudioManager::getInstance();
+        const ShopState expected = kind == Countdown::Building ? Building : LevelingUp;
+        // The sales clock may have finished the wait while the button was bouncing: charge nothing then.
+        keepCell->shop = data->getBuildShops(keepCell->shop.floor);
+        if (keepCell->shop.state != expected) {
+            keepCell->reload();
+        } else if (!data->setTicketReduceTicket(keepCell->skipTicketCost)) {
+            Utils::showMainSceneTicketAlert();
+            audio->playSe(AudioManager::Button);
+        } else if (kind == Countdown::Building) {
+            audio->playSe(AudioManager::TicketUse);
+            data->finalizeShop(keepCell->shop);
+            keepCell->reload();
+        } else {
+            data->setShopLevelUpPlusOne(keepCell->shop);
+            keepCell->reload();
+            keepCell->showLevelUpAnimation();
+            audio->playSe(AudioManager::TicketUse);
+        }
+        keepButton->setTouchEnabled(true);
+    }));
+}
+
+void ShopLayer::openNodeOpen() {
+    if (shop.state == Built) {
+        shop.state = Open;
+        DataManager::getInstance()->writeShop(shop);
+    }
+    if (!openNode) return;
+    RefPtr<Timeline> timeline = LayoutLoader::createTimeline("Layer_open.csb");
+    if (!timeline || timeline->getDuration() <= 0) return;
+    openNode->stopAllActions();
+    openNode->runAction(timeline);
+    timeline->setLastFrameCallFunc([this] {
+        if (RefPtr<ParticleSystem> confetti = ParticleSystem::create("plist/confetti.plist")) {
+            confetti->setAnchorPoint({0.5f, 0.5f});
+            confetti->setPosition(kWidth / 2, kHeight / 2);
+            confetti->setAutoRemoveOnFinish(true);
+            addChild(confetti, 2);
+        }
+        DataManager* data = DataManager::getInstance();
+        if (data->getTutorialType() == TutorialStarted) {
+            data->setTutorialType(TutorialFirstShopOpened);
+            Utils::underTutorialRestart();
+        }
+    });
+    timeline->gotoFrameAndPlay(0, false);
+}
+
+void ShopLayer::showLevelUpAnimation() {
+    if (RefPtr<Sprite> coins = Sprite::create("money_big/money_b_30.png")) {
+        coins->setContentSize({252, 196});
+        coins->setAnchorPoint({0.5f, 0.5f});
+        coins->setScale(3.0f);
+        coins->setPosition(kWidth / 2, kHeight / 2);
+        std::vector<RefPtr<Ref>> frames;
+        for (int i = 30; i <= 69; ++i) {
+            if (Texture* texture =
+                    TextureCache::getInstance().addImage(format("money_big/money_b_%02d.png", i))) {
+                frames.push_back(SpriteFrame::createWithTexture(RefPtr<Texture>(texture)));
+            }
+        }
+        RefPtr<Animation> animation = Animation::create(std::move(frames), 2.0f / 39.0f);
+        animation->setRestoreOriginalFrame(false);
+        coins->runAction(Animate::create(animation));
+        coins->runAction(
+            Sequence::create({DelayTime::create(1.8f), FadeOut::create(0.2f), RemoveSelf::create()}));
+        addChild(coins, 3);
+    }
+
+    AudioManager::getInstance()->playSe(AudioManager::LevelUp);
+
+    if (RefPtr<Node> banner = LayoutLoader::createNode("levelup.csb")) {
+        Node* shown = banner.get();
+        addChild(banner);
+        RefPtr<Timeline> timeline = LayoutLoader::createTimeline("levelup.csb");
+        if (timeline && timeline->getDuration() > 0) {
+            shown->runAction(timeline);
+            timeline->setLastFrameCallFunc([shown] { shown->removeFromParent(); });
+            timeline->gotoFrameAndPlay(0, false);
+        } else {
+            shown->runAction(Sequence::create({DelayTime::create(1.0f), RemoveSelf::create()}));
+        }
+    }
+    starReload();
+}
