@@ -1,0 +1,135 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
+#include "game/app/AppConfig.h"
+#include "game/app/LaunchResources.h"
+#include "game/app/NativeManager.h"
+#include "game/app/SplashScene.h"
+#include "game/common/AudioManager.h"
+#include "game/monetisation/AdManager.h"
+#include "game/monetisation/AdUtils.h"
+#include "game/monetisation/PurchaseResultHandler.h"
+#include "game/state/DataManager.h"
+
+namespace {
+
+constexpr int kTutorialFinished = 99;
+
+void wireAdDownloads() {
+    AdManager::setHttpGet([](const std::string& url, std::function<void(int, std::string)> done) {
+        engine::HttpRequest request;
+        request.url = url;
+        request.tag = "ad";
+        engine::HttpTimeouts timeouts;
+        timeouts.connectSeconds = 10.0;
+        request.timeouts = timeouts;
+        request.callback = [done = std::move(done)](const engine::HttpResponse& response) {
+            done(static_cast<int>(response.getResponseCode()), response.body);
+        };
+        engine::HttpClient::getInstance()->send(std::move(request));
+    });
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(std::vector<std::string> resourceRoots) : resourceRoots_(std::move(resourceRoots)) {}
+
+AppDelegate::~AppDelegate() {
+    engine::log("削除ーーーーーーーーーーーーーー");
+    notNormalStockingCheck();
+}
+
+void AppDelegate::setViewFactory(std::function<bool(const std::string&)> factory, bool hasView) {
+    viewFactory_ = std::move(factory);
+    hasView_ = hasView;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto* director = engine::Director::getInstance();
+    if (!hasView_ && viewFactory_) hasView_ = viewFactory_("My Game");
+    director->setAnimationInterval(1.0 / 60.0);
+
+    launch_resources::installSearchPaths(resourceRoots_);
+    launch_resources::loadSpriteSheets();
+
+    wireAdDownloads();
+    DataManager::getInstance()->setSoundEffectPlayer(
+        [](int seType) { AudioManager::getInstance()->playSe(static_cast<AudioManager::SeType>(seType)); });
+
+    AdUtils::getInstance()->initAd();
+    if (auto* plugin = VideoRewardPlugin::installed())
+        plugin->init(AppConfig::getFullPkgName(), AppConfig::getAppProMovieiOSID(),
+                     AppConfig::getAppProMovieAndroidID(), this);
+
+    AudioManager::getInstance()->setBgmVolume(0.5f);
+    AudioManager::getInstance()->setSeVolume(1.0f);
+
+    const int tutorial = DataManager::getInstance()->getTutorialType();
+    if (tutorial == kTutorialFinished)
+        NativeManager::getInstance()->loginGameCenter();
+    else if (tutorial != 0)
+        DataManager::getInstance()->deleteAllUserDefault();
+
+    purchaseInit();
+    DataManager::getInstance()->setBuildingStartTime();
+    director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::FixedWidth);
+    director->runWithScene(SplashScene::creteScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    notNormalStockingCheck();
+    AudioManager::getInstance()->pauseAll();
+    if (DataManager::getInstance()->getTutorialType() != kTutorialFinished)
+        DataManager::getInstance()->deleteAllUserDefault();
+    // The phone may kill a background app without warning: fold the journal into the store now.
+    engine::SettingsStore::getInstance().checkpoint();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    auto* director = engine::Director::getInstance();
+    director->startAnimation();
+    AudioManager::getInstance()->resumeAll();
+    if (DataManager::getInstance()->getTutorialType() == kTutorialFinished)
+        NativeManager::getInstance()->loginGameCenter();
+    if (!DataManager::getInstance()->getOKForeGround()) {
+        director->getEventDispatcher()->removeAllEventListeners();
+        director->replaceScene(SplashScene::creteScene());
+    }
+    DataManager::getInstance()->setOKForeGround(false);
+    engine::log("applicationWillEnterForeground: back in the foreground");
+}
+
+void AppDelegate::notNormalStockingCheck() {
+    for (Shop shop : DataManager::getInstance()->getShopList()) {
+        if (shop.state != ShopState::Selling) continue;
+        engine::log("isNotNormalStocking = true");
+        shop.isNotNormalStocking = true;
+        DataManager::getInstance()->writeShop(shop);
+    }
+}
+
+void AppDelegate::purchaseInit() {
+    PurchaseResultHandler::install();
+}
+
+void AppDelegate::initSuccess() {
+    engine::log("-------------------initsuccess AppPro Movie ad ---------------");
+    if (auto* plugin = VideoRewardPlugin::installed()) plugin->prepareAd(this);
+}
+
+void AppDelegate::initFailure(const char* message) {
+    engine::logf("initFailure = %s", message ? message : "");
+}
+
+void AppDelegate::prepareAdSuccess() {
+    engine::log("--------PrepareAdSuccess-------");
+}
+
+void AppDelegate::prepareAdFailure(const char* message) {
+    engine::logf("prepareAdFailure %s", message ? message : "");
+}

@@ -1,0 +1,186 @@
+#include "game/app/SplashScene.h"
+
+#include <rapidjson/document.h>
+
+#include <optional>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/actions/Actions.h"
+#include "engine/net/HttpClient.h"
+#include "game/app/AppConfig.h"
+#include "game/common/AlertLayer.h"
+#include "game/common/Utils.h"
+#include "game/monetisation/AdManager.h"
+#include "game/state/DataManager.h"
+#if __has_include("game/tower/MainScene.h")
+#include "game/tower/MainScene.h"
+#define LH_HAS_MAIN_SCENE 1
+#endif
+
+namespace {
+
+constexpr const char* kNextSceneCheckKey = "nextSceneCheck";
+constexpr float kNextSceneCheckInterval = 3.2f;
+
+engine::HttpTimeouts requestTimeouts() {
+    engine::HttpTimeouts t;
+    t.connectSeconds = 10.0;
+    // A server that accepts and then goes quiet must end in the retry alert, not hold the splash.
+    t.totalSeconds = 30.0;
+    t.lowSpeedBytesPerSecond = 1;
+    t.lowSpeedSeconds = 15;
+    return t;
+}
+
+// The service's time, or nothing when the answer is not an object with a numeric "st".
+std::optional<double> serviceTime(std::string_view body) {
+    rapidjson::Document doc;
+    doc.Parse(body.data(), body.size());
+    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+    if (!doc.HasMember("st") || !doc["st"].IsNumber()) return std::nullopt;
+    return doc["st"].GetDouble();
+}
+
+void showAlert(engine::Node* owner, AlertLayerButtonCount count, const char* text,
+               AlertLayer::ButtonCallback callback) {
+    auto alert = AlertLayer::create(count);
+    if (!alert) return;
+    owner->addChild(alert, 10);
+    alert->showAlert(text, std::move(callback));
+}
+
+}  // namespace
+
+engine::RefPtr<engine::Scene> SplashScene::creteScene() {
+    auto scene = engine::Scene::create();
+    if (auto layer = create()) scene->addChild(layer, 0, kLayerName);
+    return scene;
+}
+
+engine::RefPtr<SplashScene> SplashScene::create() {
+    return engine::create<SplashScene>();
+}
+
+SplashScene::~SplashScene() {
+    // An answer that arrives after the screen is gone has nobody to go to.
+    engine::HttpClient::getInstance()->cancelAllForOwner(targetId());
+}
+
+bool SplashScene::init() {
+    const engine::Size win = engine::Director::getInstance()->getVisibleSize();
+    if (!engine::LayerColor::init({0, 0, 0, 255}, win.width, win.height)) return false;
+
+    if (auto splash = engine::Sprite::create("splash.png")) {
+        splash->setAnchorPoint({0, 0});
+        splash->setPosition(0, 0);
+        addChild(splash);
+    }
+    if (auto base = engine::Sprite::create("splash_progress_base.png")) {
+        base->setAnchorPoint({0.5f, 0.5f});
+        base->setPosition(win.width / 2, win.height / 6);
+        addChild(base);
+    }
+    progressBar = engine::Sprite::create("splash_progress.png");
+    if (!progressBar) progressBar = engine::Sprite::create();
+    progressBar->setAnchorPoint({0.0f, 0.5f});
+    progressBar->setPosition(win.width / 2 - progressBar->getContentSize().width / 2 + 5, win.height / 6);
+    progressBar->setScaleX(0.0f);
+    addChild(progressBar);
+
+    AdManager::getInstance()->loadAdJson();
+    AdManager::getInstance()->hideAllBannerAd();
+    startTimeRequest();
+    return true;
+}
+
+void SplashScene::startTimeRequest() {
+    progress = 0.0f;
+    loaded = false;
+    engine::HttpRequest request;
+    request.url = AppConfig::getTimeServiceURL();
+    request.owner = targetId();
+    request.tag = "time";
+    request.timeouts = requestTimeouts();
+    request.callback = [this](const engine::HttpResponse& response) {
+        onTimeRequestCompleted(engine::HttpClient::getInstance(), response);
+    };
+    engine::HttpClient::getInstance()->send(std::move(request));
+}
+
+void SplashScene::showTimeFailedAlert() {
+    showAlert(this, AlertLayerButtonCount::OneButton, kTimeFailedText,
+              [this](AlertLayerButtonType) { startTimeRequest(); });
+}
+
+void SplashScene::onTimeRequestCompleted(engine::HttpClient*, const engine::HttpResponse& response) {
+    if (response.getResponseCode() != 200) {
+        engine::log("Time通信エラー");
+        showTimeFailedAlert();
+        return;
+    }
+    engine::logf("Time = %s", response.body.c_str());
+    // An answer without a usable "st" is a failed request: taking it as 0 would blame the player's
+    // clock, and ignoring it would leave the splash stuck with no way out.
+    const std::optional<double> st = serviceTime(response.body);
+    if (!st) {
+        engine::log("Time通信エラー: the answer has no numeric \"st\"");
+        showTimeFailedAlert();
+        return;
+    }
+    progressBar->runAction(engine::ScaleTo::create(0.2f, 0.5f, 1.0f));
+    if (Utils::isOneHourDiff(*st)) {
+        showAlert(this, AlertLayerButtonCount::NoButton, kClockWrongText, nullptr);
+        return;
+    }
+    downloadJson();
+}
+
+void SplashScene::downloadJson() {
+    engine::HttpRequest request;
+    request.url = AppConfig::getJsonDownloadURL();
+    request.owner = targetId();
+    request.tag = "config";
+    request.timeouts = requestTimeouts();
+    request.callback = [this](const engine::HttpResponse& response) {
+        onJsonRequestCompleted(engine::HttpClient::getInstance(), response);
+    };
+    engine::HttpClient::getInstance()->send(std::move(request));
+    schedule([this](float dt) { nextSceneCheck(dt); }, kNextSceneCheckInterval, kNextSceneCheckKey);
+}
+
+void SplashScene::onJsonRequestCompleted(engine::HttpClient*, const engine::HttpResponse& response) {
+    if (response.getResponseCode() != 200) {
+        engine::log("Json通信エラー");
+        return;
+    }
+    if (DataManager::getInstance()->perseJsonData(response.body))
+        loaded = true;
+    else
+        engine::log("-------jsonLoad失敗---------");
+}
+
+void SplashScene::nextSceneCheck(float dt) {
+    progress += dt;
+    if (progress <= 3.0f) return;
+    unscheduleAllCallbacks();
+    if (loaded) {
+        loaded = false;
+        progressBar->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.0f, 1.0f),
+                                      engine::CallFunc::create([this] { goToNextScene(); })}));
+        return;
+    }
+    showAlert(this, AlertLayerButtonCount::OneButton, kJsonFailedText,
+              [this](AlertLayerButtonType) { downloadJson(); });
+}
+
+void SplashScene::goToNextScene() {
+    // The opening sequence for a first start does not exist yet: every player goes to the tower.
+#ifdef LH_HAS_MAIN_SCENE
+    engine::Director::getInstance()->replaceScene(MainScene::createScene());
+#else
+    engine::log("SplashScene: no main scene in this build");
+#endif
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class HttpClient;
+}
+
+// The first screen of every start: asks the time service whether the phone's clock can be trusted,
+// then downloads the game configuration and moves on to the main scene.
+class SplashScene : public engine::LayerColor {
+  public:
+    static constexpr const char* kLayerName = "SplashSceneLayer";
+
+    static engine::RefPtr<engine::Scene> creteScene();
+    static engine::RefPtr<SplashScene> create();
+    static engine::RefPtr<SplashScene> createSplashScene() { return create(); }
+
+    ~SplashScene() override;
+    bool init() override;
+
+    void startTimeRequest();
+    void onTimeRequestCompleted(engine::HttpClient* client, const engine::HttpResponse& response);
+    void downloadJson();
+    void onJsonRequestCompleted(engine::HttpClient* client, const engine::HttpResponse& response);
+    void nextSceneCheck(float dt);
+
+    float getProgress() const { return progress; }
+    bool isLoaded() const { return loaded; }
+    engine::Sprite* getProgressBar() const { return progressBar.get(); }
+
+    // The texts of the three alerts.
+    static constexpr const char* kTimeFailedText =
+        "必要な情報のダウンロードに失敗しました\n再取得を開始します";
+    static constexpr const char* kClockWrongText =
+        "端末の時間がずれているようです。\u3000\n設定のアプリから時間を設定し直し、アプリのタスクを削除後起動"
+        "しなおしてください";
+    static constexpr const char* kJsonFailedText =
+        "必要なデータのダウンロードに失敗しました\n再習得を開始します";
+
+  private:
+    void showTimeFailedAlert();
+    void goToNextScene();
+
+    float progress = 0.0f;
+    bool loaded = false;
+    engine::RefPtr<engine::Sprite> progressBar;
+};

@@ -1,0 +1,270 @@
+#include "game/app/scenario/ScenarioPlayer.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "engine/base/Clock.h"
+#include "engine/base/SettingsStore.h"
+#include "game/app/scenario/NodeQuery.h"
+#include "game/state/DataManager.h"
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// Everything after the first `skip` words, as written (texts with spaces).
+std::string rest(const std::string& line, size_t skip) {
+    size_t pos = 0;
+    for (size_t i = 0; i < skip; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return {};
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    return pos == std::string::npos ? std::string() : line.substr(pos);
+}
+
+bool number(const std::string& text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+}
+
+// "2s", "0.5s" are seconds, "30f" or "30" frames.
+bool frames(const std::string& text, int& out) {
+    double v = 0;
+    if (!text.empty() && text.back() == 's') {
+        if (!number(text.substr(0, text.size() - 1), v) || v < 0) return false;
+        out = ScenarioDriver::framesFor(v);
+        return true;
+    }
+    const std::string digits = !text.empty() && text.back() == 'f' ? text.substr(0, text.size() - 1) : text;
+    if (!number(digits, v) || v < 0) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+ScenarioPlayer::ScenarioPlayer(ScenarioDriver& driver, ScenarioGame& game, std::ostream& out)
+    : driver_(driver), game_(game), out_(out) {}
+
+bool ScenarioPlayer::runFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        error_ = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return run(text.str(), path);
+}
+
+bool ScenarioPlayer::run(const std::string& script, const std::string& scriptName) {
+    std::istringstream in(script);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        lineError_.clear();
+        if (!runLine(line.substr(start))) {
+            failedLine_ = number;
+            error_ = scriptName + ":" + std::to_string(number) + ": " + lineError_;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ScenarioPlayer::outputPath(const std::string& name) const {
+    if (outputDir_.empty() || std::filesystem::path(name).is_absolute()) return name;
+    return (std::filesystem::path(outputDir_) / name).string();
+}
+
+bool ScenarioPlayer::write(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = outputPath(name);
+    std::error_code ignored;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+    std::ofstream file(path);
+    file << text << '\n';
+    if (!file) lineError_ = "cannot write " + path.string();
+    return static_cast<bool>(file);
+}
+
+bool ScenarioPlayer::runLine(const std::string& line) {
+    const std::vector<std::string> w = words(line);
+    const std::string& cmd = w[0];
+    const size_t argc = w.size() - 1;
+    auto fail = [this](std::string message) {
+        lineError_ = std::move(message);
+        return false;
+    };
+    auto needs = [&](size_t n, const char* usage) {
+        return argc >= n ? true : fail(std::string("usage: ") + usage);
+    };
+
+    if (cmd == "boot") {
+        return game_.boot() ? true : fail("the game did not start");
+    }
+    if (cmd == "frames" || cmd == "wait") {
+        if (!needs(1, "wait 2s | wait 30f")) return false;
+        int n = 0;
+        if (!frames(w[1], n)) return fail("not a duration: " + w[1]);
+        driver_.stepFrames(n);
+        return true;
+    }
+    if (cmd == "until") {
+        if (!needs(1, "until NAME [10s]")) return false;
+        int n = ScenarioDriver::framesFor(30);
+        if (argc >= 2 && !frames(w[2], n)) return fail("not a duration: " + w[2]);
+        return driver_.stepUntil([&] { return driver_.find(w[1]) != nullptr; }, n / 60.0)
+                   ? true
+                   : fail("no visible node \"" + w[1] + "\" in time");
+    }
+    if (cmd == "jump") {
+        double seconds = 0;
+        if (!needs(1, "jump SECONDS") || !number(w[1], seconds)) return fail("usage: jump SECONDS");
+        auto* clock = engine::virtualClock();
+        if (!clock) return fail("jump needs the virtual clock (--headless)");
+        clock->advance(seconds);
+        return true;
+    }
+    if (cmd == "tap") {
+        if (!needs(1, "tap NAME[/NAME...]")) return false;
+        return driver_.tap(w[1]) ? true : fail("no visible node \"" + w[1] + "\"");
+    }
+    if (cmd == "tapat") {
+        double x = 0, y = 0;
+        if (argc < 2 || !number(w[1], x) || !number(w[2], y)) return fail("usage: tapat X Y");
+        driver_.tapAt({float(x), float(y)});
+        return true;
+    }
+    if (cmd == "drag") {
+        double v[4];
+        if (argc < 4) return fail("usage: drag X1 Y1 X2 Y2 [FRAMES]");
+        for (int i = 0; i < 4; ++i)
+            if (!number(w[i + 1], v[i])) return fail("usage: drag X1 Y1 X2 Y2 [FRAMES]");
+        int n = 10;
+        if (argc >= 5 && !frames(w[5], n)) return fail("not a duration: " + w[5]);
+        driver_.drag({float(v[0]), float(v[1])}, {float(v[2]), float(v[3])}, n);
+        return true;
+    }
+    if (cmd == "back") {
+        driver_.backKey();
+        return true;
+    }
+    if (cmd == "background") {
+        game_.background();
+        return true;
+    }
+    if (cmd == "foreground") {
+        game_.foreground();
+        return true;
+    }
+    if (cmd == "screenshot") {
+        if (!needs(1, "screenshot FILE.png")) return false;
+        return driver_.saveScreenshot(outputPath(w[1])) ? true : fail("cannot save " + w[1]);
+    }
+    if (cmd == "tree" || cmd == "state") {
+        const std::string json = cmd == "tree" ? driver_.dumpTree() : stateJson();
+        if (argc >= 1) return write(w[1], json);
+        out_ << json << '\n';
+        return true;
+    }
+    if (cmd == "expect") {
+        if (!needs(1, "expect NAME [TEXT]")) return false;
+        engine::Node* node = driver_.find(w[1]);
+        if (!node) return fail("no visible node \"" + w[1] + "\"");
+        const std::string want = rest(line, 2);
+        if (!want.empty() && node_query::textOf(*node) != want)
+            return fail("\"" + w[1] + "\" shows \"" + node_query::textOf(*node) + "\", not \"" + want + "\"");
+        return true;
+    }
+    if (cmd == "expect-none") {
+        if (!needs(1, "expect-none NAME")) return false;
+        return driver_.find(w[1]) ? fail("\"" + w[1] + "\" is visible") : true;
+    }
+    if (cmd == "setting") {
+        if (argc < 3) return fail("usage: setting bool|int|double|string KEY VALUE");
+        auto& store = engine::SettingsStore::getInstance();
+        const std::string& type = w[1];
+        const std::string& key = w[2];
+        const std::string value = rest(line, 3);
+        double v = 0;
+        if (type == "string") {
+            store.setStringForKey(key, value);
+        } else if (type == "bool" && (value == "true" || value == "false")) {
+            store.setBoolForKey(key, value == "true");
+        } else if ((type == "int" || type == "double") && number(value, v)) {
+            if (type == "int")
+                store.setIntegerForKey(key, static_cast<int>(v));
+            else
+                store.setDoubleForKey(key, v);
+        } else {
+            return fail("usage: setting bool|int|double|string KEY VALUE");
+        }
+        store.flush();
+        return true;
+    }
+    if (cmd == "print") {
+        out_ << rest(line, 1) << '\n';
+        return true;
+    }
+    return fail("unknown command \"" + cmd + "\"");
+}
+
+std::string ScenarioPlayer::stateJson() {
+    DataManager* data = DataManager::getInstance();
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    w.Key("now");
+    w.Int64(engine::clock().now());
+    w.Key("moneyInHand");
+    w.Double(data->getMoneyInHand());
+    w.Key("tickets");
+    w.Int(data->getNowTicket());
+    w.Key("tutorialType");
+    w.Int(data->getTutorialType());
+    w.Key("openingEnd");
+    w.Bool(data->getisOpeningEnd());
+    w.Key("maxRank");
+    w.Int(data->getNowBuildingMaxRank());
+    w.Key("totalSalesMoney");
+    w.Double(data->getTotalSalesMoney());
+    w.Key("floors");
+    w.StartArray();
+    for (const Shop& shop : data->getShopList()) {
+        w.StartObject();
+        w.Key("floor");
+        w.Int(shop.floor);
+        w.Key("type");
+        w.Int(shop.type);
+        w.Key("state");
+        w.Int(shop.state);
+        w.Key("level");
+        w.Int(shop.level);
+        w.Key("stocking");
+        w.Int(shop.stockingType);
+        w.Key("notNormalStocking");
+        w.Bool(shop.isNotNormalStocking);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return buffer.GetString();
+}

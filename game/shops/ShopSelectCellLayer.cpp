@@ -1,0 +1,145 @@
+#include "game/shops/ShopSelectCellLayer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/actions/Actions.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/Text.h"
+#include "game/common/AudioManager.h"
+#include "game/state/DataManager.h"
+#include "game/tower/ActionAnimation.h"
+
+using engine::ui::Widget;
+
+namespace {
+
+std::string priceText(double price) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", price);
+    return buffer;
+}
+
+}  // namespace
+
+engine::RefPtr<ShopSelectCellLayer> ShopSelectCellLayer::create(int index) {
+    engine::RefPtr<ShopSelectCellLayer> row(new ShopSelectCellLayer());
+    if (!row->init(index)) return nullptr;
+    return row;
+}
+
+const char* ShopSelectCellLayer::iconFrameFor(ShopType type) {
+    switch (type) {
+        case Izakaya:
+            return "floorstoer_icon_izakaya.png";
+        case CabaretClub:
+            return "floorstoer_icon_cabaretclub.png";
+        case Massage:
+            return "floorstoer_icon_massage.png";
+        case DartsBar:
+            return "floorstoer_icon_dartsbar.png";
+        case GirlsBar:
+            return "floorstoer_icon_girlsbar.png";
+        case Casino:
+            return "floorstoer_icon_casino.png";
+        case Club:
+            return "floorstoer_icon_club.png";
+        case Bar:
+            return "floorstoer_icon_bar.png";
+        case DanceHall:
+            return "floorstoer_icon_dancehall.png";
+        case HostClub:
+            return "floorstoer_icon_hostclub.png";
+        default:
+            engine::logf("ShopSelectCellLayer: no icon for shop type %d", static_cast<int>(type));
+            return "floorstoer_icon_dartsbar.png";
+    }
+}
+
+bool ShopSelectCellLayer::getIsNormalNode(int index) {
+    DataManager* dm = DataManager::getInstance();
+    // During the tutorial's second purchase only the second type may be chosen.
+    if (dm->getTutorialType() == TutorialFirstSale && index != 1) return false;
+    return index <= dm->getSavedBuyEndIndex() + 1;
+}
+
+bool ShopSelectCellLayer::init(int rowIndex) {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (!LayerColor::init({0, 0, 0, 0}, visible.width, kHeight)) return false;
+    index = rowIndex;
+    const auto& infos = DataManager::getInstance()->getShopInfos();
+    if (index >= 0 && index < static_cast<int>(infos.size())) info = infos[static_cast<size_t>(index)];
+    const char* icon = iconFrameFor(info.type);
+
+    const bool unlocked = getIsNormalNode(index);
+    engine::RefPtr<engine::Node> node = engine::LayoutLoader::createNode(
+        unlocked ? "floorshop-node/Node_floorshop_normal.csb" : "floorshop-node/Node_floorshop_disable.csb");
+    if (!node) return false;
+    node->setPosition(visible.width * 0.5f, 81);
+    engine::Node* root = node.get();
+    addChild(std::move(node));
+
+    if (unlocked) {
+        if (auto* button = root->findChildByName<engine::ui::Button>("Button_1")) {
+            button->setTouchEnabled(true);
+            button->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+                buyButtonCallback(sender, type);
+            });
+        }
+    }
+
+    auto* iconSprite = root->findChildByName<engine::Sprite>("shop_icon");
+    auto* name = root->findChildByName<engine::ui::Text>("storename");
+    auto* money = root->findChildByName<engine::ui::Text>("money");
+    if (!iconSprite || !name || !money) {
+        engine::log("ShopSelectCellLayer: the row layout lacks shop_icon, storename or money");
+        return false;
+    }
+    money->setString(priceText(info.price));
+
+    if (unlocked) {
+        money->setVisible(false);
+        name->setString(info.name);
+        auto price =
+            engine::LabelBMFont::create("000", "bitmapfont2-export.fnt", engine::TextHAlignment::RIGHT);
+        if (price) {
+            price->setName("priceLabel");
+            price->setPosition(getContentSize().width - 190, 40);
+            price->setScale(0.7f);
+            price->setAnchorPoint({1, 0});
+            price->setString(priceText(info.price));
+            addChild(price);
+        }
+        iconSprite->runAction(engine::RepeatForever::create(ActionAnimation::slowBigSmallAnimation()));
+    } else {
+        money->setVisible(true);
+        money->setString("???????");
+        name->setString("???");
+        iconSprite->stopAllActions();
+    }
+    iconSprite->setSpriteFrame(icon);
+    name->enableShadow({0, 0, 0, 255}, {2, -2});
+    return true;
+}
+
+void ShopSelectCellLayer::buyButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<engine::ui::Button*>(sender);
+    if (!button) return;
+    button->setTouchEnabled(false);
+    const ShopType chosen = info.type;
+    button->runAction(ActionAnimation::buttonPushAnimation([button, chosen] {
+        // The screen may buy and start closing inside the dispatch; the button outlives it for now.
+        engine::RefPtr<engine::Node> keep(button);
+        const std::string text = std::to_string(static_cast<int>(chosen));
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ShopSelectSceneClose",
+                                                                                   text.c_str());
+        button->setTouchEnabled(true);
+    }));
+    AudioManager::getInstance()->playSe(AudioManager::Button);
+}

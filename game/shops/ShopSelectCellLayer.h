@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/render/LayerColor.h"
+#include "engine/ui/Widget.h"
+#include "game/state/ConfigRecords.h"
+
+// One row of the shop-type list: the type's icon, name and opening price with a buy button, or a
+// locked row with the name and price hidden. The row only reports the chosen type
+// ("ShopSelectSceneClose"); the screen does the purchase.
+class ShopSelectCellLayer : public engine::LayerColor {
+  public:
+    static constexpr float kHeight = 160;
+
+    static engine::RefPtr<ShopSelectCellLayer> create(int index);
+    using engine::LayerColor::init;
+    virtual bool init(int index);
+
+    // Whether the row at `index` can be bought now.
+    static bool getIsNormalNode(int index);
+    // The sprite frame of a shop type's icon (the darts bar for an unknown type, after a log line).
+    static const char* iconFrameFor(ShopType type);
+
+    void buyButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+
+    int getIndex() const { return index; }
+
+  private:
+    int index = 0;
+    ShopInfo info;
+};

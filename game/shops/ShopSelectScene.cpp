@@ -1,0 +1,206 @@
+#include "game/shops/ShopSelectScene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerTouch.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/ui/Button.h"
+#include "game/app/NativeManager.h"
+#include "game/common/AlertLayer.h"
+#include "game/common/AudioManager.h"
+#include "game/common/Utils.h"
+#include "game/shops/ShopSelectCellLayer.h"
+#include "game/state/DataManager.h"
+#include "game/tower/ActionAnimation.h"
+
+using engine::ui::Widget;
+
+namespace {
+
+constexpr float kBottomMargin = 100;  // the close button's strip below the list
+
+engine::EventDispatcher* dispatcher() {
+    return engine::Director::getInstance()->getEventDispatcher();
+}
+
+void trackBuy(const char* format, int type) {
+    char label[64];
+    std::snprintf(label, sizeof label, format, type);
+    NativeManager::getInstance()->gaiEventTracker("ShopSelect", "Buy", label, 1);
+}
+
+}  // namespace
+
+engine::RefPtr<ShopSelectScene> ShopSelectScene::createShopSelectScene(Shop shop) {
+    engine::RefPtr<ShopSelectScene> layer(new ShopSelectScene());
+    if (!layer->init(shop)) return nullptr;
+    return layer;
+}
+
+engine::RefPtr<engine::Scene> ShopSelectScene::createScene(Shop shop) {
+    auto scene = engine::Scene::create();
+    if (auto layer = createShopSelectScene(shop)) scene->addChild(layer);
+    return scene;
+}
+
+bool ShopSelectScene::init(Shop floorShop) {
+    const engine::Size window = engine::Director::getInstance()->getVisibleSize();
+    if (!LayerColor::init({0, 0, 0, 200}, window.width, window.height)) return false;
+    width = window.width;
+    height = window.height;
+    screenSize = window;
+    setContentSize({width, height - 100 - 60});
+    // The open and close animations scale the screen about its middle; the position still names the
+    // bottom-left corner.
+    setAnchorPoint({0.5f, 0.5f});
+    setIgnoreAnchorPointForPosition(true);
+    shop = floorShop;
+
+    const engine::Size content = getContentSize();
+    auto table = engine::TableView::create(this, {content.width, content.height - kBottomMargin});
+    table->setAnchorPoint({0, 0});
+    table->setPosition(0, kBottomMargin);
+    table->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
+    table->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
+    table->setDelegate(this);
+    tableView = table.get();
+    addChild(table, 0);
+    tableView->reloadData();
+
+    // The hint sits in the scrolling content so that it moves with the row it points at.
+    const TutorialType stage = DataManager::getInstance()->getTutorialType();
+    if (stage == TutorialFresh || stage == TutorialFirstSale) {
+        if (auto finger = Utils::getFingerIconNode()) {
+            engine::Node* inner = tableView->getInnerContainer();
+            const float top = inner->getContentSize().height;
+            const float tableWidth = tableView->getContentSize().width;
+            if (stage == TutorialFresh) {
+                finger->setName("fingerIcon");
+                finger->setPosition(tableWidth - 90, top - 120);
+            } else {
+                finger->setAnchorPoint({0, 0});
+                finger->setPosition(tableWidth - 90, top - 260);
+            }
+            inner->addChild(finger, 11);
+        }
+    }
+
+    if (auto closeNode = engine::LayoutLoader::createNode("closeButton.csb")) {
+        closeNode->setContentSize({264, 84});
+        closeNode->setAnchorPoint({0, 0});
+        closeNode->setPosition(content.width * 0.5f - closeNode->getContentSize().width * 0.5f, 18);
+        auto* button = closeNode->getChildByName<engine::ui::Button>("Button_1");
+        if (button) {
+            // The strip is wider than the round button: keep the button in its middle.
+            button->setPosition(132, 42);
+            button->setTouchEnabled(true);
+            button->addTouchEventListener(
+                [this](engine::Ref* sender, Widget::TouchEventType type) { closeCallback(sender, type); });
+        }
+        addChild(closeNode);
+    }
+
+    auto chosen = engine::EventListenerCustom::create(
+        "ShopSelectSceneClose", [this](engine::EventCustom& event) { onShopChosen(event.text); });
+    dispatcher()->addEventListenerWithSceneGraphPriority(chosen, this);
+
+    auto swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    dispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+
+    auto keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::Back) closeLayer();
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void ShopSelectScene::onEnter() {
+    BaseScene::onEnter();
+    NativeManager::getInstance()->gaiScreenTracker("ShopSelect");
+}
+
+void ShopSelectScene::onShopChosen(const char* typeText) {
+    if (purchased || !typeText) return;
+    char* end = nullptr;
+    const long parsed = std::strtol(typeText, &end, 10);
+    if (end == typeText || parsed < 1 || parsed > kShopTypeCount) {
+        engine::logf("ShopSelectScene: ignoring shop type \"%s\"", typeText);
+        return;
+    }
+    const auto type = static_cast<ShopType>(parsed);
+    if (engine::Node* finger = tableView->getInnerContainer()->getChildByName("fingerIcon"))
+        finger->removeFromParent();
+
+    DataManager* dm = DataManager::getInstance();
+    const double price = dm->getShopPrice(type);
+    if (dm->setMoneyInHandReduceMoney(price)) {
+        purchased = true;
+        dm->buildShop(shop, type);
+        dm->callCellReload(shop.floor);
+        AudioManager::getInstance()->playSe(AudioManager::BuildStart);
+        close(false);
+        if (dm->getTutorialType() == TutorialFirstSale) {
+            dm->setTutorialType(TutorialSecondShopBuilt);
+            Utils::underTutorialRestart();
+        }
+        trackBuy("StartType = %d", shop.type);
+    } else {
+        auto alert = AlertLayer::create(AlertLayerButtonCount::OneButton);
+        if (alert) {
+            AlertLayer* shown = alert.get();
+            addChild(alert, 10);
+            shown->showAlert("所持金が足りません", nullptr);
+        }
+        trackBuy("NotType = %d", shop.type);
+    }
+}
+
+void ShopSelectScene::closeLayer() {
+    if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
+    close(false);
+}
+
+void ShopSelectScene::closeCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
+    auto* button = dynamic_cast<engine::ui::Button*>(sender);
+    if (!button) return;
+    button->setTouchEnabled(false);
+    AudioManager::getInstance()->playSe(AudioManager::Button);
+    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
+        button->setTouchEnabled(true);
+        close(false);
+    }));
+}
+
+long ShopSelectScene::numberOfCellsInTableView(engine::TableView*) {
+    return kRowCount;
+}
+
+engine::RefPtr<engine::TableViewCell> ShopSelectScene::tableCellAtIndex(engine::TableView*, long idx) {
+    // Rows are cheap and their lock state may change between two requests: never reuse one.
+    auto cell = engine::TableViewCell::create();
+    if (auto row = ShopSelectCellLayer::create(static_cast<int>(idx))) {
+        row->setContentSize({width, ShopSelectCellLayer::kHeight});
+        cell->addChild(row);
+    }
+    return cell;
+}
+
+engine::Size ShopSelectScene::tableCellSizeForIndex(engine::TableView*, long) {
+    return {width, ShopSelectCellLayer::kHeight};
+}
+
+engine::Size ShopSelectScene::cellSizeForTable(engine::TableView*) {
+    return {width, ShopSelectCellLayer::kHeight};
+}
+
+void ShopSelectScene::tableCellTouched(engine::TableView*, engine::TableViewCell*) {}

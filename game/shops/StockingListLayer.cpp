@@ -1,0 +1,832 @@
+#include "game/shops/StockingListLayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerTouch.h"
+#include "engine/core/actions/Actions.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "game/app/NativeManager.h"
+#include "game/common/AlertLayer.h"
+#include "game/common/AudioManager.h"
+#include "game/common/Utils.h"
+#include "game/monetisation/AdManager.h"
+#include "game/state/DataManager.h"
+#include "game/tower/ActionAnimation.h"
+
+using engine::ui::Button;
+using engine::ui::Widget;
+
+namespace {
+
+constexpr const char* kFont = "bitmapfont2-export.fnt";
+constexpr const char* kTicketShortage = "チケットが足りません チケット購入画面に遷移しますか？";
+
+engine::EventDispatcher* dispatcher() {
+    return engine::Director::getInstance()->getEventDispatcher();
+}
+
+DataManager& data() {
+    return *DataManager::getInstance();
+}
+
+bool tutorialFinished() {
+    return data().getTutorialType() == TutorialEnd;
+}
+
+std::string format0f(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return buffer;
+}
+
+// Seconds from now until start + duration, the end instant cut to whole seconds as the clock does.
+double remainingUntil(int32_t start, double duration) {
+    const auto end = static_cast<int64_t>(static_cast<double>(start) + duration);
+    return static_cast<double>(end - engine::clock().now());
+}
+
+engine::ui::Text* textChild(engine::Node* parent, const char* name) {
+    return parent ? parent->findChildByName<engine::ui::Text>(name) : nullptr;
+}
+
+void setShadowedText(engine::Node* parent, const char* name, const std::string& value) {
+    if (auto* text = textChild(parent, name)) {
+        text->setString(value);
+        text->enableShadow({0, 0, 0, 255}, {2, -2});
+    }
+}
+
+}  // namespace
+
+engine::RefPtr<StockingListLayer> StockingListLayer::create(Shop shop) {
+    engine::RefPtr<StockingListLayer> layer(new StockingListLayer());
+    if (!layer->init(shop)) return nullptr;
+    return layer;
+}
+
+bool StockingListLayer::init(Shop floorShop) {
+    const engine::Size window = engine::Director::getInstance()->getVisibleSize();
+    if (!LayerColor::init({0, 0, 0, 180}, window.width, window.height)) return false;
+    width = window.width;
+    height = window.height;
+    screenSize = window;
+
+    // Nothing under the screen may react while it is open, the banner strip below it included.
+    auto blocker = engine::LayerColor::create({0, 0, 0, 0}, width, height);
+    blocker->setPosition(0, -100);
+    auto swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    dispatcher()->addEventListenerWithSceneGraphPriority(swallow, blocker.get());
+    addChild(blocker);
+
+    shop = floorShop;
+    closing = false;
+    setContentSize({width, height - 68 - 100});
+    // The open and close animations scale the screen about its middle; the position still names the
+    // bottom-left corner.
+    setAnchorPoint({0.5f, 0.5f});
+    setIgnoreAnchorPointForPosition(true);
+
+    engine::RefPtr<engine::Node> layout = engine::LayoutLoader::createNode("Layer_stock.csb");
+    if (!layout) return false;
+    layout->setName("stock");
+    layout->setAnchorPoint({0.5f, 0});
+    layout->setPosition(width * 0.5f, 102);
+    const float contentHeight = getContentSize().height;
+    const float layoutHeight = layout->getContentSize().height;
+    if (layoutHeight > 0 && contentHeight < layoutHeight + 104)
+        layout->setScale((contentHeight - 20 - 84 - 10) / layoutHeight);
+    stockNode = layout.get();
+    addChild(layout);
+
+    for (int n = 1; n <= 3; ++n) {
+        char frame[48];
+        std::snprintf(frame, sizeof frame, "ic_item_l_%02d_%d.png", static_cast<int>(shop.type), n);
+        const std::string item = "item" + std::to_string(n);
+        if (auto* icon = stockNode->findChildByName<engine::Sprite>(item)) icon->setSpriteFrame(frame);
+    }
+
+    checkStockingType();
+
+    const ShopInfo info = shopInfo();
+    char title[160];
+    std::snprintf(title, sizeof title, "%s LV.%d", info.name.c_str(), shop.level + 1);
+    setShadowedText(stockNode, "txt_floorname", title);
+    for (int k = 1; k <= 3; ++k) {
+        if (engine::Node* star = stockNode->findChildByName("level_star" + std::to_string(k)))
+            star->setVisible(k <= shop.level + 1);
+    }
+
+    if (auto* breakButton = stockNode->findChildByName<Button>("btn_break")) {
+        breakButton->setTouchEnabled(true);
+        breakButton->addTouchEventListener(
+            [this](engine::Ref* sender, Widget::TouchEventType type) { breakButtonCallback(sender, type); });
+    }
+    levelUpButton = stockNode->findChildByName<Button>("btn_levelup");
+    if (levelUpButton) {
+        levelUpButton->setTouchEnabled(true);
+        levelUpButton->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+            levelUpButtonCallback(sender, type);
+        });
+        if (auto* price = textChild(levelUpButton, "txt_lvup")) {
+            price->enableShadow({0, 0, 0, 255}, {2, -2});
+            if (shop.level < 2)
+                price->setString(Utils::formatNumber(data().getShopLevelUpPrice(shop.level, shop.type)));
+            // The per-frame check shows the price once the level-up is affordable.
+            price->setVisible(false);
+        }
+    }
+
+    if (auto closeNode = engine::LayoutLoader::createNode("closeButton.csb")) {
+        closeNode->setAnchorPoint({0, 0});
+        closeNode->setPosition(width * 0.5f - closeNode->getContentSize().width * 0.5f, 18);
+        if (auto* button = closeNode->getChildByName<Button>("Button_1")) {
+            button->setTouchEnabled(true);
+            button->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+                closeButtonCallback(sender, type);
+            });
+        }
+        addChild(closeNode);
+    }
+
+    NativeManager::getInstance()->gaiScreenTracker("StockingList");
+    scheduleUpdate();
+    auto keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::Back && tutorialFinished() && !closing) closeLayer();
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void StockingListLayer::onExit() {
+    unscheduleUpdate();
+    BaseScene::onExit();
+}
+
+void StockingListLayer::update(float) {
+    checkLevelUpButton();
+}
+
+ShopInfo StockingListLayer::shopInfo() const {
+    const auto& infos = data().getShopInfos();
+    const int slot = static_cast<int>(shop.type) - 1;
+    if (slot < 0 || slot >= static_cast<int>(infos.size())) return {};
+    return infos[static_cast<size_t>(slot)];
+}
+
+void StockingListLayer::rereadShop() {
+    shop = data().getBuildShops(shop.floor);
+}
+
+void StockingListLayer::track(const char* action, int line) {
+    char label[200];
+    std::snprintf(label, sizeof label, "%s stockType = %d", shopInfo().name.c_str(), line);
+    NativeManager::getInstance()->gaiEventTracker("stocking", action, label, 1);
+}
+
+Button* StockingListLayer::getLineButton(int index) const {
+    engine::Node* node = stockNode ? stockNode->getChildByTag(kLineTagBase + index) : nullptr;
+    return node ? node->findChildByName<Button>("Button_1") : nullptr;
+}
+
+// --- the lines
+
+void StockingListLayer::checkStockingType() {
+    for (auto& listener : lineListeners) dispatcher()->removeEventListener(listener.get());
+    lineListeners.clear();
+    activeLine = {};
+    rereadShop();
+    buttonsDelete();
+    for (const char* name : {"ProjectNode_stocking", "ProjectNode_salling"}) {
+        if (engine::Node* node = stockNode->findChildByName(name)) {
+            node->stopAllActions();
+            node->setVisible(false);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int n = i + 1;
+        const bool inUse = n == static_cast<int>(shop.stockingType);
+        if (shop.state == Selling && inUse)
+            setStockingButtonValue(i);
+        else if (shop.state == Ordering && inUse)
+            setOrderButtonValue(i);
+        else if (shop.state == OrderArrived && inUse)
+            setWaitButtonValue(i);
+        else if (shop.level < n - 1)
+            setDisabledButtonValue(i);
+        else if (shop.state > LevelingUp)
+            setNotUseButtonValue(i);
+        else
+            setNormalButtonValue(i);
+    }
+}
+
+void StockingListLayer::buttonsDelete() {
+    for (int i = 0; i < 3; ++i) stockNode->removeChildByTag(kLineTagBase + i);
+}
+
+Button* StockingListLayer::loadLine(int index, const char* layout, bool tagWithLine) {
+    const int n = index + 1;
+    engine::Node* placeholder = stockNode->findChildByName("shop_btnbase_selling" + std::to_string(n));
+    if (placeholder) placeholder->setVisible(false);
+    engine::RefPtr<engine::Node> node = engine::LayoutLoader::createNode(layout);
+    if (!node) return nullptr;
+    node->setTag(kLineTagBase + index);
+    auto* button = node->findChildByName<Button>("Button_1");
+    if (!button) {
+        engine::logf("StockingListLayer: %s has no Button_1", layout);
+        return nullptr;
+    }
+    if (placeholder) button->setPosition(placeholder->getPosition());
+    if (tagWithLine) button->setTag(n);
+    stockNode->addChild(std::move(node));
+    const Stocking stocking = data().getStocking(shop.type, static_cast<StockingType>(n));
+    setShadowedText(button, "txt_name", stocking.name);
+    setButtonStarImage(button, index);
+    return button;
+}
+
+void StockingListLayer::setButtonStarImage(engine::Node* button, int index) {
+    for (int k = 1; k <= 3; ++k) {
+        if (engine::Node* star = button->findChildByName("star" + std::to_string(k)))
+            star->setVisible(k <= index + 1);
+    }
+}
+
+engine::LabelBMFont* StockingListLayer::replaceText(engine::Node* button, const char* textName,
+                                                    const std::string& value, float dx, float dy,
+                                                    float scaleX, float scaleY) {
+    auto* text = textChild(button, textName);
+    if (!text) return nullptr;
+    text->setVisible(false);
+    auto label = engine::LabelBMFont::create("000", kFont, engine::TextHAlignment::LEFT);
+    if (!label) return nullptr;
+    label->setAnchorPoint({0, 0});
+    label->setPosition(text->getPositionX() + dx, text->getPositionY() + dy);
+    label->setScale(scaleX, scaleY);
+    label->setString(value);
+    engine::LabelBMFont* raw = label.get();
+    text->getParent()->addChild(std::move(label));
+    return raw;
+}
+
+void StockingListLayer::ticketLabelLengthCheck() {
+    if (std::to_string(ticketCost).size() > 3) {
+        ticketLabelScaleX = 0.44f;
+        ticketLabelScaleY = 0.47f;
+    } else {
+        ticketLabelScaleX = 0.51f;
+        ticketLabelScaleY = 0.55f;
+    }
+    ticketLabelOffsetY = 13;
+}
+
+void StockingListLayer::placeTicketLabel(engine::Node* button, engine::LabelBMFont* label) {
+    auto* text = textChild(button, "txt_tiket");
+    if (!text || !label) return;
+    label->setAnchorPoint(text->getAnchorPoint());
+    label->setPosition(text->getPositionX(), text->getPositionY() + static_cast<float>(ticketLabelOffsetY));
+    label->setScale(ticketLabelScaleX, ticketLabelScaleY);
+    label->setString(std::to_string(ticketCost));
+}
+
+engine::LabelBMFont* StockingListLayer::addTicketLabel(engine::Node* button) {
+    auto* text = textChild(button, "txt_tiket");
+    if (!text) return nullptr;
+    text->setVisible(false);
+    auto label = engine::LabelBMFont::create("000", kFont, engine::TextHAlignment::CENTER);
+    if (!label) return nullptr;
+    label->setColor(engine::Color3B::white());
+    engine::LabelBMFont* raw = label.get();
+    text->getParent()->addChild(std::move(label));
+    placeTicketLabel(button, raw);
+    return raw;
+}
+
+void StockingListLayer::showTextAnimation(const char* nodeName, const char* timelineName, int index,
+                                          float dx) {
+    engine::Node* node = stockNode->findChildByName(nodeName);
+    auto* icon = stockNode->findChildByName("item" + std::to_string(index + 1));
+    if (!node || !icon) return;
+    node->setVisible(true);
+    node->setPosition(icon->getPositionX() + dx, icon->getPositionY() - icon->getContentSize().height * 0.5f);
+    node->stopAllActions();
+    if (auto timeline = engine::LayoutLoader::createTimeline(timelineName)) {
+        engine::Timeline* raw = timeline.get();
+        node->runAction(std::move(timeline));
+        raw->gotoFrameAndPlay(0, true);
+    }
+}
+
+void StockingListLayer::listenLine(engine::Node* node, const char* eventName, std::function<void()> onEvent) {
+    auto listener = engine::EventListenerCustom::create(
+        eventName, [onEvent = std::move(onEvent)](engine::EventCustom&) { onEvent(); });
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    lineListeners.push_back(listener);
+}
+
+void StockingListLayer::addScreenFinger(float dy) {
+    if (getChildByName("finger")) return;
+    if (auto finger = Utils::getFingerIconNode()) {
+        finger->setName("finger");
+        finger->setPosition(width * 0.5f + 100, height * 0.5f + dy);
+        addChild(finger, 10);
+    }
+}
+
+void StockingListLayer::setDisabledButtonValue(int index) {
+    Button* button = loadLine(index, "stock-node/Node_btn_item_normal.csb", true);
+    if (!button) return;
+    if (engine::Node* icon = stockNode->findChildByName("item" + std::to_string(index + 1)))
+        icon->setOpacity(102);
+    setShadowedText(button, "txt_name", "?????");
+    setShadowedText(button, "txt_qty", "???");
+    setShadowedText(button, "txt_money", "???");
+    setShadowedText(button, "txt_orderTime", "???");
+    button->setEnabled(false);
+    button->setOpacity(102);
+}
+
+void StockingListLayer::setNotUseButtonValue(int index) {
+    Button* button = loadLine(index, "stock-node/Node_btn_item_normal.csb", true);
+    if (!button) return;
+    if (engine::Node* icon = stockNode->findChildByName("item" + std::to_string(index + 1))) {
+        icon->setOpacity(102);
+        icon->stopAllActions();
+    }
+    const Stocking stocking = data().getStocking(shop.type, static_cast<StockingType>(index + 1));
+    setShadowedText(button, "txt_qty", format0f(stocking.consumedTime));
+    setShadowedText(button, "txt_money", format0f(stocking.revenueValue));
+    setShadowedText(button, "txt_orderTime", Utils::time00String(stocking.orderTime));
+    button->setEnabled(false);
+    button->setOpacity(102);
+}
+
+void StockingListLayer::setNormalButtonValue(int index) {
+    Button* button = loadLine(index, "stock-node/Node_btn_item_normal.csb", true);
+    if (!button) return;
+    engine::Node* icon = stockNode->findChildByName("item" + std::to_string(index + 1));
+    if (icon) {
+        icon->setOpacity(255);
+        icon->stopAllActions();
+        icon->runAction(engine::RepeatForever::create(ActionAnimation::slowBigSmallAnimation()));
+        button->setAnchorPoint(icon->getAnchorPoint());
+    }
+    const Stocking stocking = data().getStocking(shop.type, static_cast<StockingType>(index + 1));
+    replaceText(button, "txt_qty", format0f(stocking.consumedTime), 2, -1, 0.56f, 0.6f);
+    replaceText(button, "txt_money", format0f(stocking.revenueValue), 2, 1, 0.6f, 0.6f);
+    replaceText(button, "txt_orderTime", Utils::time00String(stocking.orderTime), 2, 0, 0.56f, 0.6f);
+    button->setTouchEnabled(true);
+    button->addTouchEventListener(
+        [this](engine::Ref* sender, Widget::TouchEventType type) { normalCallback(sender, type); });
+    const TutorialType stage = data().getTutorialType();
+    if (stage == TutorialFirstShopOpened || stage == TutorialSecondShopOpened) addScreenFinger(-50);
+}
+
+double StockingListLayer::remainingOrderTime() const {
+    return remainingUntil(shop.orderStartTime, data().getStocking(shop).orderTime);
+}
+
+double StockingListLayer::remainingSaleTime() const {
+    return remainingUntil(shop.salesStartTime, data().getStocking(shop).consumedTime);
+}
+
+void StockingListLayer::setOrderButtonValue(int index) {
+    Button* button = loadLine(index, "stock-node/Node_btn_item_ordering.csb", false);
+    if (!button) return;
+    if (engine::Node* icon = stockNode->findChildByName("item" + std::to_string(index + 1))) {
+        icon->setOpacity(255);
+        icon->stopAllActions();
+        icon->runAction(engine::RepeatForever::create(ActionAnimation::slowBigSmallAnimation()));
+    }
+    const Stocking stocking = data().getStocking(shop);
+    const double remaining = remainingOrderTime();
+    activeLine.button = button;
+    activeLine.timeLabel =
+        replaceText(button, "txt_orderTime", Utils::time00String(remaining), -8, 4, 0.54f, 0.58f);
+    ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
+    ticketLabelLengthCheck();
+    activeLine.ticketLabel = addTicketLabel(button);
+    activeLine.bar = button->findChildByName<engine::ui::LoadingBar>("LoadingBar_1");
+    if (activeLine.bar && stocking.orderTime > 0)
+        activeLine.bar->setPercent(static_cast<float>(remaining / stocking.orderTime * 100.0));
+    showTextAnimation("ProjectNode_stocking", "stock-node/txt_animation_shiiretyuu.csb", index, 8);
+
+    button->setTouchEnabled(true);
+    button->addTouchEventListener(
+        [this](engine::Ref* sender, Widget::TouchEventType type) { orderingCallback(sender, type); });
+    listenLine(button, "MainTimer", [this] { onOrderingTick(); });
+    auto fingerOnButton = [button] {
+        if (auto finger = Utils::getFingerIconNode()) {
+            const engine::Size size = button->getContentSize();
+            finger->setPosition(size.width - 90, size.height * 0.5f - 15);
+            button->addChild(finger, 10);
+        }
+    };
+    listenLine(button, "showNextTutorialCallListner", [fingerOnButton] {
+        if (data().getTutorialType() == TutorialFirstOrder) fingerOnButton();
+    });
+    if (data().getTutorialType() == TutorialSecondShopOpened) fingerOnButton();
+}
+
+void StockingListLayer::setWaitButtonValue(int index) {
+    Button* button = loadLine(index, "stock-node/Node_btn_item_sellstart.csb", false);
+    if (!button) return;
+    if (engine::Node* icon = stockNode->findChildByName("item" + std::to_string(index + 1)))
+        icon->setOpacity(255);
+    button->setTouchEnabled(true);
+    button->addTouchEventListener(
+        [this](engine::Ref* sender, Widget::TouchEventType type) { waitCallback(sender, type); });
+    listenLine(button, "showNextTutorialCallListner", [this] {
+        const TutorialType stage = data().getTutorialType();
+        if (stage == TutorialFirstOrder || stage == TutorialFirstArrival || stage == TutorialSecondArrival)
+            addScreenFinger(-30);
+    });
+    if (data().getTutorialType() == TutorialSecondArrival) addScreenFinger(-30);
+}
+
+void StockingListLayer::setStockingButtonValue(int index) {
+    Button* button = loadLine(index, "stock-node/Node_btn_item_selling.csb", false);
+    if (!button) return;
+    if (engine::Node* icon = stockNode->findChildByName("item" + std::to_string(index + 1))) {
+        icon->setOpacity(255);
+        icon->stopAllActions();
+        icon->runAction(engine::RepeatForever::create(ActionAnimation::hiBigSmallAnimation()));
+    }
+    const Stocking stocking = data().getStocking(shop);
+    const double remaining = remainingSaleTime();
+    const std::string left = format0f(remaining);
+    activeLine.button = button;
+    const float scale = left.size() > 4 ? 0.53f : 0.57f;
+    activeLine.timeLabel = replaceText(button, "txt_lastqty", left, 4, 1, scale, scale);
+    if (activeLine.timeLabel) activeLine.timeLabel->setColor(engine::Color3B::white());
+    ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
+    ticketLabelLengthCheck();
+    activeLine.ticketLabel = addTicketLabel(button);
+    activeLine.bar = button->findChildByName<engine::ui::LoadingBar>("LoadingBar_2");
+    if (activeLine.bar && stocking.consumedTime > 0)
+        activeLine.bar->setPercent(static_cast<float>(remaining / stocking.consumedTime * 100.0));
+    showTextAnimation("ProjectNode_salling", "stock-node/txt_animation_hanbaityuu.csb", index, 1);
+
+    button->setTouchEnabled(true);
+    button->addTouchEventListener(
+        [this](engine::Ref* sender, Widget::TouchEventType type) { stockingCallback(sender, type); });
+    listenLine(button, "MainTimer", [this] { onSellingTick(); });
+}
+
+// --- the clock
+
+void StockingListLayer::onOrderingTick() {
+    const double remaining = remainingOrderTime();
+    // The sales clock marks an order as arrived on the second it is due; follow the stored record then
+    // rather than show 00:00:00 for a second.
+    const bool arrived = remaining < 0 || data().getBuildShops(shop.floor).state != Ordering;
+    if (!arrived) {
+        ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
+        if (activeLine.ticketLabel) activeLine.ticketLabel->setString(std::to_string(ticketCost));
+        if (activeLine.timeLabel) activeLine.timeLabel->setString(Utils::time00String(remaining));
+        const double orderTime = data().getStocking(shop).orderTime;
+        if (activeLine.bar && orderTime > 0)
+            activeLine.bar->setPercent(static_cast<float>(remaining / orderTime * 100.0));
+        return;
+    }
+    const TutorialType stage = data().getTutorialType();
+    if (stage == TutorialFirstOrder || stage == TutorialSecondShopOpened) {
+        data().setTutorialType(stage == TutorialFirstOrder ? TutorialFirstArrival : TutorialSecondArrival);
+        Utils::underTutorialRestart();
+    }
+    checkStockingType();
+}
+
+void StockingListLayer::onSellingTick() {
+    const double remaining = remainingSaleTime();
+    if (remaining < 0 || data().getBuildShops(shop.floor).state != Selling) {
+        checkStockingType();
+        return;
+    }
+    if (activeLine.timeLabel) activeLine.timeLabel->setString(format0f(remaining));
+    ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
+    ticketLabelLengthCheck();
+    if (activeLine.button) placeTicketLabel(activeLine.button, activeLine.ticketLabel);
+    const double consumed = data().getStocking(shop).consumedTime;
+    if (activeLine.bar && consumed > 0)
+        activeLine.bar->setPercent(static_cast<float>(remaining / consumed * 100.0));
+}
+
+// --- the line buttons
+
+void StockingListLayer::normalCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED || closing) return;
+    auto* button = dynamic_cast<Button*>(sender);
+    if (!button) return;
+    button->setTouchEnabled(false);
+    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
+        engine::RefPtr<Button> keepButton(button);
+        engine::RefPtr<StockingListLayer> keepSelf(this);
+        const int line = button->getTag();
+        if (!closing) {
+            data().setShopOrderStock(shop, static_cast<StockingType>(line));
+            rereadShop();
+        }
+        const TutorialType stage = data().getTutorialType();
+        if (stage == TutorialFirstShopOpened) {
+            removeChildByName("finger");
+            data().setTutorialType(TutorialFirstOrder);
+            Utils::underTutorialRestart();
+        } else if (stage == TutorialSecondShopOpened) {
+            removeChildByName("finger");
+        }
+        checkStockingType();
+        AudioManager::getInstance()->playSe(AudioManager::StockStart);
+        track("OrderStart", line);
+        keepButton->setTouchEnabled(true);
+        if (stage == TutorialEnd) closeLayer();
+    }));
+}
+
+void StockingListLayer::orderingCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::BEGAN || closing) return;
+    auto* button = dynamic_cast<Button*>(sender);
+    if (!button) return;
+    button->setTouchEnabled(false);
+    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
+        engine::RefPtr<StockingListLayer> keepSelf(this);
+        button->setTouchEnabled(true);
+        const TutorialType stage = data().getTutorialType();
+        const int line = static_cast<int>(shop.stockingType);
+        // The delivery may have come in since the line was drawn: then there is nothing to pay for.
+        rereadShop();
+        if (shop.state != Ordering) {
+            checkStockingType();
+            return;
+        }
+        if (data().setTicketReduceTicket(ticketCost)) {
+            AudioManager::getInstance()->playSe(AudioManager::TicketUse);
+            data().setShopWaitStock(shop);
+            rereadShop();
+            checkStockingType();
+            track("OrderUseTicket", line);
+            if (stage == TutorialEnd) {
+                closeLayer();
+                return;
+            }
+        } else {
+            showTicketShortageAlert();
+            AudioManager::getInstance()->playSe(AudioManager::Button);
+            track("OrderNotTicket", line);
+        }
+        if (stage == TutorialFirstOrder) {
+            data().setTutorialType(TutorialFirstArrival);
+            Utils::underTutorialRestart();
+        } else if (stage == TutorialSecondShopOpened) {
+            removeChildByName("finger");
+            data().setTutorialType(TutorialSecondArrival);
+            Utils::underTutorialRestart();
+        }
+    }));
+}
+
+void StockingListLayer::waitCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::BEGAN || closing) return;
+    auto* button = dynamic_cast<Button*>(sender);
+    if (!button) return;
+    button->setTouchEnabled(false);
+    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
+        engine::RefPtr<StockingListLayer> keepSelf(this);
+        button->setTouchEnabled(true);
+        track("SailStart", static_cast<int>(shop.stockingType));
+        data().setShopStock(shop);
+        rereadShop();
+        checkStockingType();
+        const TutorialType stage = data().getTutorialType();
+        if (stage == TutorialFirstArrival || stage == TutorialSecondArrival) {
+            removeChildByName("finger");
+            data().setTutorialType(stage == TutorialFirstArrival ? TutorialFirstSale : TutorialSecondSale);
+            Utils::underTutorialRestart();
+            closeAnimation(false);
+        } else if (stage == TutorialEnd) {
+            closeLayer();
+        }
+    }));
+}
+
+void StockingListLayer::stockingCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::BEGAN || closing) return;
+    auto* button = dynamic_cast<Button*>(sender);
+    if (!button) return;
+    button->setTouchEnabled(false);
+    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
+        engine::RefPtr<StockingListLayer> keepSelf(this);
+        button->setTouchEnabled(true);
+        if (closing) return;
+        const int line = static_cast<int>(shop.stockingType);
+        // A sale the clock has settled in the meantime is not paid twice.
+        rereadShop();
+        if (shop.state != Selling) {
+            checkStockingType();
+            return;
+        }
+        const double remaining = std::max(0.0, remainingSaleTime());
+        if (data().setTicketReduceTicket(ticketCost)) {
+            AudioManager::getInstance()->playSe(AudioManager::TicketUse);
+            const double earned = remaining * data().getStocking(shop).revenueValue *
+                                  data().getShopMagnification(shop.level, shop.type);
+            engine::logf("addMoney = %.0f", earned);
+            data().setMoneyInHandPlusMoney(earned);
+            data().setTotalSalesMoneyPlus(earned);
+            data().setTotalItemNumberPlus(static_cast<int>(remaining));
+            data().deleteStocking(shop);
+            data().callCellReload(shop.floor);
+            rereadShop();
+            checkStockingType();
+            track("stockingUseTicket", line);
+            if (tutorialFinished()) closeLayer();
+        } else {
+            AudioManager::getInstance()->playSe(AudioManager::Button);
+            showTicketShortageAlert();
+            track("stockingNotUseTicket", line);
+        }
+    }));
+}
+
+// --- level-up and demolition
+
+void StockingListLayer::checkLevelUpButton() {
+    if (!levelUpButton) return;
+    auto* price = textChild(levelUpButton, "txt_lvup");
+    if (shop.level >= 2) {
+        if (levelUpButton->isEnabled()) {
+            // The max-level look replaces both images: a disabled button would otherwise show the grey one.
+            levelUpButton->loadTextureNormal("stock_btn_lvup_off.png", engine::ui::TextureResType::PLIST);
+            levelUpButton->loadTextureDisabled("stock_btn_lvup_off.png", engine::ui::TextureResType::PLIST);
+            levelUpButton->setEnabled(false);
+        }
+        if (price) price->setVisible(false);
+        return;
+    }
+    levelUpButton->setEnabled(true);
+    const bool affordable = data().isMoney(data().getShopLevelUpPrice(shop.level, shop.type));
+    if (affordable && !levelUpButton->isBright()) {
+        levelUpButton->setBright(true);
+        levelUpButton->resume();
+        if (price) price->setVisible(true);
+        levelUpButton->runAction(engine::RepeatForever::create(ActionAnimation::vSlowBigSmallAnimaion()));
+        if (tutorialFinished() && !data().getIsShowLevelUpFingerNode() && !getChildByName("fingerNode")) {
+            if (auto finger = engine::LayoutLoader::createNode("icon_finger.csb")) {
+                if (auto timeline = engine::LayoutLoader::createTimeline("icon_finger.csb")) {
+                    engine::Timeline* raw = timeline.get();
+                    finger->runAction(std::move(timeline));
+                    raw->gotoFrameAndPlay(0, true);
+                }
+                finger->setName("fingerNode");
+                finger->setAnchorPoint({0.5f, 0.5f});
+                finger->setPosition(width * 0.5f - 70, height * 0.5f + 130);
+                addChild(finger, 9);
+            }
+        }
+    } else if (!affordable && levelUpButton->isBright()) {
+        levelUpButton->setBright(false);
+        levelUpButton->stopAllActions();
+        levelUpButton->setScale(1.0f);
+        if (price) price->setVisible(false);
+    }
+}
+
+void StockingListLayer::showOneButtonAlert(const std::string& text) {
+    if (auto alert = AlertLayer::create(AlertLayerButtonCount::OneButton)) {
+        AlertLayer* raw = alert.get();
+        addChild(std::move(alert), 10);
+        raw->showAlert(text, nullptr);
+    }
+}
+
+void StockingListLayer::showTicketShortageAlert() {
+    if (auto alert = AlertLayer::create(AlertLayerButtonCount::TwoButtons)) {
+        AlertLayer* raw = alert.get();
+        addChild(std::move(alert), 10);
+        raw->showAlert(kTicketShortage, [this](AlertLayerButtonType answer) {
+            if (answer == AlertLayerButtonType::OK) closeAnimation(true);
+        });
+    }
+}
+
+void StockingListLayer::levelUpButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED || !tutorialFinished() || closing) return;
+    auto* button = dynamic_cast<Button*>(sender);
+    if (!button) return;
+    AudioManager::getInstance()->playSe(AudioManager::Button);
+    button->runAction(ActionAnimation::buttonPushAnimation([this] {
+        if (closing) return;
+        rereadShop();
+        const double price = data().getShopLevelUpPrice(shop.level, shop.type);
+        if (!data().isMoney(price)) {
+            char text[160];
+            std::snprintf(text, sizeof text, "次のレベルアップにはあと%.0fコイン足りません",
+                          price - data().getMoneyInHand());
+            showOneButtonAlert(text);
+        } else if (shop.state > LevelingUp) {
+            showOneButtonAlert("仕入れ商品がセットされています");
+        } else if (shop.state == LevelingUp) {
+            showOneButtonAlert("レベルアップ中");
+        } else if (shop.level > 1) {
+            showOneButtonAlert("このお店は最大レベルに到達しています");
+        } else {
+            if (tutorialFinished() && !data().getIsShowLevelUpFingerNode()) {
+                removeChildByName("fingerNode");
+                data().setIsShoLevelUpFingerNode();
+            }
+            levelUpStart();
+        }
+    }));
+}
+
+void StockingListLayer::levelUpStart() {
+    rereadShop();
+    const double price = data().getShopLevelUpPrice(shop.level, shop.type);
+    if (!data().setMoneyInHandReduceMoney(price)) return;
+    data().setShopLevelUpStart(shop);
+    data().callCellReload(shop.floor);
+    closeAnimation(false);
+}
+
+void StockingListLayer::breakButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::BEGAN || !tutorialFinished() || closing) return;
+    auto* button = dynamic_cast<Button*>(sender);
+    if (!button) return;
+    button->setTouchEnabled(false);
+    AudioManager::getInstance()->playSe(AudioManager::Button);
+    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
+        engine::RefPtr<Button> keepButton(button);
+        if (auto alert = AlertLayer::create(AlertLayerButtonCount::TwoButtons)) {
+            AlertLayer* raw = alert.get();
+            addChild(std::move(alert), 10);
+            raw->showAlert("このショップを解体してもよろしいですか?", [this](AlertLayerButtonType answer) {
+                char label[200];
+                std::snprintf(label, sizeof label, "%s rank=%d", shopInfo().name.c_str(), shop.floor);
+                if (answer != AlertLayerButtonType::OK) {
+                    NativeManager::getInstance()->gaiEventTracker("shopBreak", "NotFinish", label, 1);
+                    return;
+                }
+                if (closing) return;
+                NativeManager::getInstance()->gaiEventTracker("shopBreak", "Finish", label, 1);
+                closing = true;
+                data().breakShop(shop);
+                if (!leaving) {
+                    leaving = true;
+                    close(true);
+                }
+            });
+        }
+        keepButton->setTouchEnabled(true);
+    }));
+}
+
+// --- closing
+
+void StockingListLayer::closeAnimation(bool openStore) {
+    if (leaving) return;
+    leaving = true;
+    runAction(ActionAnimation::closeAnimation([this, openStore] {
+        engine::RefPtr<StockingListLayer> keepSelf(this);
+        callTopLayerNotReloadData();
+        if (openStore) openPurchase();
+        removeFromParent();
+    }));
+}
+
+void StockingListLayer::closeLayer() {
+    if (leaving) return;
+    closeAnimation(false);
+    if (AdManager::getInstance()->getIsAdVisible() && tutorialFinished())
+        AdManager::getInstance()->showInterstitial();
+}
+
+void StockingListLayer::openPurchase() {
+    dispatcher()->dispatchCustomEvent("headerButtonCall", "1");
+}
+
+void StockingListLayer::closeButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::BEGAN || !tutorialFinished() || closing) return;
+    auto* button = dynamic_cast<Button*>(sender);
+    if (!button) return;
+    button->setTouchEnabled(false);
+    AudioManager::getInstance()->playSe(AudioManager::Button);
+    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
+        closeLayer();
+        button->setTouchEnabled(true);
+    }));
+}

@@ -1,0 +1,467 @@
+#include "game/tower/MainScene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/actions/Actions.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/WebView.h"
+#include "game/app/NativeManager.h"
+#include "game/common/AlertLayer.h"
+#include "game/common/AudioManager.h"
+#include "game/common/Utils.h"
+#include "game/monetisation/AdManager.h"
+#include "game/shops/ShopSelectScene.h"
+#include "game/shops/StockingListLayer.h"
+#include "game/state/DataManager.h"
+#include "game/tower/ActionAnimation.h"
+#include "game/tower/CraneLayer.h"
+#include "game/tower/InfoBarLayer.h"
+#include "game/tower/ShopLayer.h"
+// The lobby joins when it lands (header and source both there); until then its cell shows the storey
+// without visitors.
+#if __has_include("game/tower/LobbyLayer.h") && __has_include("game/tower/LobbyLayer.cpp")
+#include "game/tower/LobbyLayer.h"
+#define LH_HAS_LOBBY_LAYER 1
+#endif
+
+using namespace engine;
+
+namespace {
+
+constexpr Size kLobbyCell{614, 367};
+constexpr Size kFloorCell{614, 259};
+constexpr Size kRoofCell{640, 800};
+constexpr float kHeaderHeight = 81;
+constexpr float kBannerHeight = 100;
+
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
+
+DataManager* dm() {
+    return DataManager::getInstance();
+}
+
+std::string eventText(const EventCustom& event) {
+    if (event.text) return event.text;
+    if (event.value) return event.value->asString();
+    return {};
+}
+
+}  // namespace
+
+RefPtr<Scene> MainScene::createScene() {
+    auto scene = Scene::create();
+    if (auto layer = MainScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+RefPtr<MainScene> MainScene::create() {
+    return engine::create<MainScene>();
+}
+
+bool MainScene::init() {
+    if (!Node::init()) return false;
+    visibleSize = Director::getInstance()->getVisibleSize();
+    setContentSize(visibleSize);
+
+    RefPtr<Node> headerBackdrop = Utils::getTransparentLayer();
+    headerBackdrop->setContentSize({visibleSize.width, 211});
+    headerBackdrop->setAnchorPoint({0, 0});
+    headerBackdrop->setPosition(0, visibleSize.height - kHeaderHeight - 130);
+    addChild(headerBackdrop, 3);
+
+    auto bar = InfoBarLayer::createInfoBarLayer();
+    if (!bar) return false;
+    // The bar's own children sit in its top 81 units; the extra height leaves room for the news strip.
+    bar->setContentSize({visibleSize.width, 211});
+    bar->setPosition(0, 130);
+    infoBar = bar.get();
+    headerBackdrop->addChild(bar);
+
+    auto container = Node::create();
+    container->setContentSize({visibleSize.width, visibleSize.height - kBannerHeight - kHeaderHeight});
+    container->setAnchorPoint({0, 0});
+    container->setPosition(0, 98);
+    addChild(container, 1);
+
+    shops.clear();
+
+    auto table = TableView::create(this, container->getContentSize());
+    table->setDirection(ui::ScrollView::Direction::VERTICAL);
+    table->setVerticalFillOrder(TableView::VerticalFillOrder::BOTTOM_UP);
+    table->setDelegate(this);
+    table->setAnchorPoint({0, 0});
+    table->setPosition(0, 0);
+    table->setBounceEnabled(true);
+    table->setTouchEnabled(true);
+    towerTable = table.get();
+    container->addChild(table);
+    towerTable->reloadData();
+
+    // Fever overlay, gauge and stars arrive with fever time (the lobby's work).
+
+    registerListeners();
+
+    AudioManager::getInstance()->playBgm(AudioManager::Main, true);
+
+    auto bannerStrip = LayerColor::create({0, 0, 0, 255}, visibleSize.width, kBannerHeight);
+    bannerStrip->setAnchorPoint({0, 0});
+    bannerStrip->setPosition(0, 0);
+    addChild(bannerStrip, 8);
+
+    if (dm()->getisOpeningEnd() && dm()->getTutorialType() == TutorialEnd) {
+        showLoginBonusLayer();
+    } else {
+        dm()->openingEnd();
+        // The tutorial overlay (tutorialLayer) is created here once the tutorial exists.
+        if (RefPtr<Node> finger = Utils::getFingerIconNode()) {
+            finger->setVisible(false);
+            fingerIcon = finger.get();
+            towerTable->getInnerContainer()->addChild(finger, 10);
+        }
+    }
+
+    showLayerAd();
+
+    if (dm()->getTutorialType() == TutorialEnd) {
+        schedule([this](float dt) { showBanner(dt); }, 0.3f, 0, 0.1f, "showBanner");
+    }
+    return true;
+}
+
+void MainScene::registerListeners() {
+    struct Entry {
+        const char* name;
+        std::function<void(EventCustom&)> reaction;
+    };
+    const Entry entries[] = {
+        {"TopReloadData", [this](EventCustom&) { reloadData(0); }},
+        {"notReload",
+         [this](EventCustom&) {
+             openIsOtherViewMode(false);
+             if (dm()->getTutorialType() == TutorialFresh) {
+                 tutorialSetIsTouch(false);
+                 tutorialReStart();
+                 dm()->setTutorialType(TutorialStarted);
+             }
+         }},
+        {"headerButtonCall", [this](EventCustom& e) { onHeaderButtonCall(std::atoi(eventText(e).c_str())); }},
+        {"showTicketAlert", [this](EventCustom&) { showTicketAlert(); }},
+        {"craneSignboardButtonCallBack", [this](EventCustom&) { increaseFloorCallback(); }},
+        {"StartFeverTime", [this](EventCustom&) { feverStart(); }},
+        {"EndFeverTime", [this](EventCustom&) { feverEnd(); }},
+        {"ShowAlertListener", [this](EventCustom& e) { showAlert(eventText(e)); }},
+        {"showMovieAlert",
+         [this](EventCustom&) {
+             if (auto alert = AlertLayer::createWithMovieAlert()) {
+                 addChild(alert, 10);
+                 alert->showAlert();
+             }
+         }},
+        {"showAppWebWall", [this](EventCustom&) { showAppWebWall(); }},
+        {"shareEND",
+         [this](EventCustom& e) {
+             if (dm()->getShareLocalType() != ShareLocalTypeRank) return;
+             const int tens = (dm()->getNowBuildingMaxRank() + 1) / 10;
+             const std::string action = "shareMiddleEnd" + std::to_string(tens);
+             const bool twitter = eventText(e) == "0";
+             NativeManager::getInstance()->gaiEventTracker("SNS", action.c_str(),
+                                                           twitter ? "Twitter" : "FaceBook", 1);
+             removeChildByName("shareAlert");
+             const int n = dm()->getGiveTicketCountMiddleShare();
+             dm()->setTicketPulusTicket(n);
+             char text[128];
+             std::snprintf(text, sizeof text, "チケットを%d枚ゲット！！！", n);
+             Utils::showMainSceneAlert(text);
+         }},
+        {"showNextTutorialListener", [this](EventCustom&) { showNextTutorial(); }},
+        {"tutoListener",
+         [this](EventCustom&) {
+             if (tutorialLayer && dm()->getTutorialType() == TutorialStarted) {
+                 tutorialSetIsTouch(true);
+                 tutorialNext();
+             }
+         }},
+        {"underTutorialReStartListener", [this](EventCustom&) { tutorialReStart(); }},
+        {"underTutorialReadyListener", [this](EventCustom&) { tutorialReady(); }},
+        {"fingerIconVisibleListener", [this](EventCustom&) { hideFingerIcon(); }},
+        {"middleStoryListener", [this](EventCustom&) { showMiddleStoryLayer(); }},
+        {"tableTouchEnableListener",
+         [this](EventCustom& e) {
+             const bool enable = e.value ? e.value->asBool() : (e.text && std::atoi(e.text) != 0);
+             towerTable->setTouchEnabled(enable);
+         }},
+    };
+    for (const Entry& entry : entries) {
+        dispatcher()->addEventListenerWithSceneGraphPriority(
+            EventListenerCustom::create(entry.name, entry.reaction), this);
+    }
+}
+
+void MainScene::onEnter() {
+    Node::onEnter();
+    NativeManager::getInstance()->gaiScreenTracker("MainScene");
+    scheduleOnce([this](float dt) { reloadData(dt); }, 0.2f, "reloadData");
+    towerTable->setTouchEnabled(true);
+    if (dm()->getIsReviewShowTicketAlert()) {
+        showAlert("レビューありがとうっ\nチケットを10枚ゲット！！！");
+        dm()->setTicketPulusTicket(10);
+        dm()->setIsReviewShowTicketAlert(false);
+    }
+}
+
+void MainScene::onExit() {
+    Node::onExit();
+}
+
+void MainScene::reloadData(float) {
+    reloadBgSprite();
+    shops = dm()->getShopList();
+    towerTable->reloadData();
+    towerTable->setContentOffset({0, -savedScrollY}, false);
+    // An offset that did not change reports no scroll; the new background still needs its place.
+    scrollViewDidScroll(towerTable);
+}
+
+void MainScene::openIsOtherViewMode(bool open) {
+    infoBar->setBlackLayerVisible(open);
+    if (iconAdView && dm()->getTutorialType() == TutorialEnd) iconAdView->setVisible(!open);
+}
+
+void MainScene::showPurchaseListScene(bool ticketPage) {
+    if (dm()->getTutorialType() != TutorialEnd) return;
+    // Opens the store (PurchaseListScene) on its coin or ticket page once the store exists.
+    logf("MainScene: the store (%s page) is not part of this build yet", ticketPage ? "ticket" : "coin");
+}
+
+void MainScene::showLoginBonusLayer() {
+    if (!dm()->getIsLoginBonus()) return;
+    // Opens LoginBonusLayer at z-order 5 once the login bonus exists.
+    log("MainScene: the login bonus is not part of this build yet");
+}
+
+void MainScene::showAlert(std::string text) {
+    auto alert = AlertLayer::create(AlertLayerButtonCount::OneButton);
+    if (!alert) {
+        logf("MainScene: cannot show the alert \"%s\"", text.c_str());
+        return;
+    }
+    addChild(alert, 10);
+    alert->showAlert(std::move(text), [](AlertLayerButtonType) {});
+}
+
+void MainScene::showTicketAlert() {
+    auto alert = AlertLayer::create(AlertLayerButtonCount::TwoButtons);
+    if (!alert) return;
+    addChild(alert, 10);
+    alert->showAlert("チケットが足りません チケット購入画面に遷移しますか？",
+                     [this](AlertLayerButtonType type) {
+                         if (type == AlertLayerButtonType::OK) showPurchaseListScene(true);
+                     });
+}
+
+void MainScene::increaseFloorCallback() {
+    if (dm()->getAddFoolrStartTime() > 0) {
+        showAlert("増築中です");
+        return;
+    }
+    if (dm()->getNowBuildingMaxRank() >= 99) {
+        showAlert("最大階数を超えています");
+        return;
+    }
+    if (!dm()->setMoneyInHandReduceMoney(dm()->getAddFloorPrice())) {
+        showAlert("所持金が足りません");
+        return;
+    }
+    const int64_t now = engine::clock().now();
+    dm()->setAddFloorStartTime(static_cast<long>(now));
+    if (dm()->getIsNoti()) {
+        const int rank = dm()->getNowBuildingMaxRank();
+        char text[128];
+        std::snprintf(text, sizeof text, "%d階の増築が完了したよっ♡", rank + 2);
+        NativeManager::getInstance()->setLocalPush(text, static_cast<double>(now) + dm()->getAddFloorTime(),
+                                                   rank + 1);
+    }
+}
+
+void MainScene::showBanner(float) {
+    AdManager::getInstance()->showBannerAd();
+}
+
+void MainScene::onHeaderButtonCall(int mode) {
+    if (dm()->getTutorialType() != TutorialEnd) return;
+    switch (mode) {
+        case 0:
+            showPurchaseListScene(false);
+            break;
+        case 1:
+            showPurchaseListScene(true);
+            break;
+        case 2:
+            // Opens SettingLayer with the standard opening once the settings screen exists.
+            log("MainScene: the settings screen is not part of this build yet");
+            break;
+        case 3:
+            towerTable->setContentOffset({0, 0}, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainScene::openSubScreen(RefPtr<Node> screen) {
+    if (!screen) return;
+    screen->setPosition(0, 100);
+    screen->setScale(0);
+    screen->setOpacity(0);
+    Node* node = screen.get();
+    addChild(std::move(screen), 5);
+    node->runAction(ActionAnimation::openAnimation());
+}
+
+void MainScene::hideFingerIcon() {
+    if (fingerIcon) fingerIcon->setVisible(false);
+}
+
+// --- the tower table
+
+long MainScene::numberOfCellsInTableView(TableView*) {
+    return long(shops.size()) + 2;
+}
+
+Size MainScene::tableCellSizeForIndex(TableView*, long idx) {
+    if (idx == 0) return kLobbyCell;
+    if (idx == long(shops.size()) + 1) return kRoofCell;
+    return kFloorCell;
+}
+
+RefPtr<TableViewCell> MainScene::tableCellAtIndex(TableView* table, long idx) {
+    // Rows are rebuilt from their files every time; a recycled cell would show a stale floor.
+    (void)table->dequeueCell();
+    auto cell = TableViewCell::create();
+    if (shops.empty()) return cell;
+    const long roof = long(shops.size()) + 1;
+    RefPtr<Node> content;
+    if (idx == 0) {
+        content = createLobbyContent();
+        if (content) content->setPosition(0, 0);
+    } else if (idx == roof) {
+        content = createRoofContent();
+        if (content) content->setPosition(visibleSize.width - kRoofCell.width, 0);
+    } else {
+        content = createFloorContent(int(idx));
+        if (content) content->setPosition(visibleSize.width - kFloorCell.width, 0);
+    }
+    if (content) cell->addChild(content);
+    return cell;
+}
+
+RefPtr<Node> MainScene::createLobbyContent() {
+#ifdef LH_HAS_LOBBY_LAYER
+    return LobbyLayer::createLobbyLayer();
+#else
+    // The lobby's storey without its visitors, until the lobby arrives.
+    auto lobby = Sprite::create("tower_lobby.png");
+    if (lobby) lobby->setAnchorPoint({0, 0});
+    return lobby;
+#endif
+}
+
+RefPtr<Node> MainScene::createRoofContent() {
+    return CraneLayer::createCraneLayer();
+}
+
+RefPtr<Node> MainScene::createFloorContent(int floor) {
+    return ShopLayer::createShopLayer(dm()->getBuildShops(floor));
+}
+
+void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
+    const long i = cell->getIdx();
+    const TutorialType t = dm()->getTutorialType();
+    if (t != TutorialEnd) {
+        bool passes = true;
+        switch (t) {
+            case 0:
+            case 1:
+            case 2:
+                passes = i == 1;
+                break;
+            case 5:
+            case 6:
+            case 7:
+            case 8:
+                passes = i == 2;
+                break;
+            case 9:
+            case 10:
+                passes = i == 0;
+                break;
+            default:
+                break;
+        }
+        if (!passes) return;
+        if (t != TutorialSecondShopBuilt) hideFingerIcon();
+    }
+
+    const long roof = long(shops.size()) + 1;
+    if (i == 0 || i == roof || shops.empty()) return;
+
+    Shop shop = dm()->getBuildShops(int(i));
+    if (shop.type == ShopTypeNone) {
+        openIsOtherViewMode(true);
+        openSubScreen(ShopSelectScene::createShopSelectScene(shop));
+        return;
+    }
+    switch (shop.state) {
+        case Building:
+        case LevelingUp:
+            return;
+        case Built: {
+            const std::string floor = std::to_string(shop.floor);
+            dispatcher()->dispatchCustomEvent("shopOpen", floor.c_str());
+            if (t == TutorialStarted) {
+                tutorialReady();
+            } else if (t == TutorialSecondShopBuilt) {
+                hideFingerIcon();
+                dm()->setTutorialType(TutorialSecondShopOpened);
+                tutorialReStart();
+            }
+            if (!dm()->isPlayStoryCheck(shop.floor))
+                AudioManager::getInstance()->playSe(AudioManager::Shutter);
+            return;
+        }
+        case OrderArrived:
+            dm()->setShopStock(shop);
+            return;
+        default:
+            openIsOtherViewMode(true);
+            openSubScreen(StockingListLayer::create(shop));
+            return;
+    }
+}
+
+void MainScene::scrollViewDidScroll(TableView* table) {
+    const float range = table->getInnerContainerSize().height - table->getContentSize().height;
+    const float y = table->getContentOffset().y;
+    if (std::abs(y) != range) savedScrollY = std::abs(y);
+    if (background && range > 0) {
+        const float height = background->getContentSize().height;
+        background->setPositionY(visibleSize.height / 2 + ((height - visibleSize.height) / 2 / range) * y);
+    }
+    if (y > 0) table->setContentOffset({0, 0}, false);
+}
+
+// --- seams to the tutorial overlay (UnderTutorialLayer): setIsTouch, reStart, ready, next
+
+void MainScene::tutorialSetIsTouch(bool) {}
+void MainScene::tutorialReStart() {}
+void MainScene::tutorialReady() {}
+void MainScene::tutorialNext() {}

@@ -1,0 +1,32 @@
+#include "hosts/desktop/DesktopServices.h"
+
+#include <memory>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#include "game/app/NativeManager.h"
+#include "game/monetisation/AdNetworks.h"
+#include "game/monetisation/ConsumableItemManager.h"
+#include "game/monetisation/ShareUtils.h"
+#include "hosts/desktop/DesktopVideoRewardPlugin.h"
+#include "platform/desktop/ads/DesktopAdNetworks.h"
+#include "platform/desktop/billing/DesktopConsumableItemStore.h"
+#include "platform/desktop/native/DesktopNativeBackend.h"
+#include "platform/desktop/share/DesktopSharePlatform.h"
+
+void installDesktopServices(DesktopAdPresenter& adPresenter, bool headless) {
+    NativeManager::getInstance()->setBackend(std::make_unique<DesktopNativeBackend>());
+    ConsumableItemManager::setPlatformFactory([] { return std::make_unique<DesktopConsumableItemStore>(); });
+    ShareUtils::setPlatform(std::make_unique<DesktopSharePlatform>());
+    AdNetworks::install(makeDesktopAdNetworks(adPresenter));
+    VideoRewardPlugin::install(std::make_unique<DesktopVideoRewardPlugin>());
+    engine::AudioEngine::getInstance().setBackend(headless ? nullptr : engine::openAudioBackend());
+}
+
+void uninstallDesktopServices() {
+    VideoRewardPlugin::install(nullptr);
+    AdNetworks::install(AdNetworks{});
+    ShareUtils::setPlatform(nullptr);
+    ConsumableItemManager::setPlatformFactory(nullptr);
+    engine::AudioEngine::getInstance().setBackend(nullptr);
+}

@@ -1,0 +1,81 @@
+#include "tests/scenario/support/BootedGame.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Clock.h"
+#include "engine/net/HttpClient.h"
+#include "game/app/AppConfig.h"
+#include "game/common/AudioManager.h"
+#include "game/monetisation/AdManager.h"
+#include "game/monetisation/AdUtils.h"
+#include "game/monetisation/ConsumableItemManager.h"
+
+namespace lh_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+void resetGameSingletons() {
+    engine::HttpClient::destroyInstance();
+    AdManager::setHttpGet(nullptr);
+    AdManager::destroyInstance();
+    AdUtils::destroyInstance();
+    ConsumableItemManager::destroyInstance();
+    AudioManager::resetInstance();
+    AppConfig::reset();
+}
+}  // namespace
+
+void BootedGameFixture::SetUp() {
+    GameTestFixture::SetUp();
+    resetGameSingletons();
+    serverRoot_ = writableDir() + "server-root";
+    fs::copy(fs::path(LH_SOURCE_ASSETS_DIR) / "server", serverRoot_, fs::copy_options::recursive);
+    driver = std::make_unique<ScenarioDriver>();
+}
+
+void BootedGameFixture::TearDown() {
+    session.reset();
+    driver.reset();
+    if (server_) server_->stop();
+    server_.reset();
+    resetGameSingletons();
+    GameTestFixture::TearDown();
+}
+
+bool BootedGameFixture::boot(int64_t clockOffset, const content_server::Faults& faults) {
+    clockOffset_ = clockOffset;
+    content_server::Options options;
+    options.root = serverRoot_;
+    options.faults = faults;
+    options.now = [this] { return engine::clock().now() + clockOffset_; };
+    server_ = std::make_unique<content_server::ContentServer>(options);
+    if (!server_->start()) return false;
+    session = std::make_unique<GameSession>(GameSession::Options{{}, server_->baseUrl(), true});
+    if (!session->boot()) return false;
+    driver->stepFrames(1);
+    return true;
+}
+
+bool BootedGameFixture::reachMainScene(double maxSeconds) {
+    return driver->stepUntil(
+        [this] {
+            return driver->runningScene() && !driver->runningScene()->getChildByName("SplashSceneLayer");
+        },
+        maxSeconds);
+}
+
+void BootedGameFixture::writeServerFile(const std::string& relativePath, const std::string& text) {
+    std::ofstream(fs::path(serverRoot_) / relativePath, std::ios::trunc) << text;
+}
+
+std::string BootedGameFixture::shippedServerFile(const std::string& relativePath) const {
+    std::ifstream in(fs::path(LH_SOURCE_ASSETS_DIR) / "server" / relativePath);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace lh_test
