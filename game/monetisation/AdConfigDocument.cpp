@@ -10,69 +10,86 @@
 
 namespace {
 
+using Problem = AdConfigDocument::Problem;
+
 struct WeightSlot {
     const char* key;
     int* target;
 };
 
-bool fail(std::string* error, std::string why) {
-    if (error) *error = std::move(why);
-    return false;
+std::string quoted(const char* key) {
+    return std::string("\"") + key + "\"";
 }
 
-bool readSlot(const rapidjson::Value& root, const char* slotName, std::initializer_list<WeightSlot> weights,
-              std::string* error) {
-    if (!root.HasMember(slotName)) return true;
-    const rapidjson::Value& slot = root[slotName];
-    if (!slot.IsObject()) return fail(error, std::string("\"") + slotName + "\" is not an object");
+void readSlot(const rapidjson::Value& root, const char* slotName, std::initializer_list<WeightSlot> weights,
+              std::vector<Problem>& problems) {
+    auto slotIt = root.FindMember(slotName);
+    if (slotIt == root.MemberEnd()) return;
+    const rapidjson::Value& slot = slotIt->value;
+    const std::string slotPath = quoted(slotName);
+    if (!slot.IsObject()) {
+        problems.push_back({slotPath, "an object"});
+        return;
+    }
     int64_t total = 0;
     for (const WeightSlot& w : weights) {
-        if (!slot.HasMember(w.key)) continue;
-        const rapidjson::Value& weight = slot[w.key];
-        if (!weight.IsInt() || weight.GetInt() < 0)
-            return fail(error,
-                        std::string("\"") + slotName + "." + w.key + "\" is not a non-negative integer");
+        auto it = slot.FindMember(w.key);
+        if (it == slot.MemberEnd()) continue;
+        const rapidjson::Value& weight = it->value;
+        if (!weight.IsInt() || weight.GetInt() < 0) {
+            problems.push_back({slotPath + "." + quoted(w.key), "a non-negative 32-bit integer"});
+            continue;
+        }
         *w.target = weight.GetInt();
         total += *w.target;
     }
     if (total > INT_MAX)
-        return fail(error, std::string("the weights of \"") + slotName + "\" add up past the int range");
-    return true;
+        problems.push_back({slotPath, "weights that add up to at most " + std::to_string(INT_MAX)});
 }
 
 }  // namespace
 
-std::optional<AdConfigDocument> AdConfigDocument::parse(std::string_view text, std::string* error) {
+AdConfigDocument::Checked AdConfigDocument::check(std::string_view text) {
+    Checked out;
     rapidjson::Document doc;
     doc.Parse(text.data(), text.size());
     if (doc.HasParseError()) {
-        fail(error, std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()));
-        return std::nullopt;
+        out.problems.push_back(GameConfigReader::syntaxProblem(
+            text, doc.GetErrorOffset(), rapidjson::GetParseError_En(doc.GetParseError())));
+        return out;
     }
     if (!doc.IsObject()) {
-        fail(error, "not a JSON object");
-        return std::nullopt;
+        out.problems.push_back({"", "an object"});
+        return out;
     }
+    const rapidjson::Value& root = doc;
     AdConfigDocument d;
-    if (!doc.HasMember("app_ver") || !doc["app_ver"].IsNumber()) {
-        fail(error, "\"app_ver\" is missing or not a number");
-        return std::nullopt;
+    auto appVer = root.FindMember("app_ver");
+    if (appVer == root.MemberEnd()) {
+        out.problems.push_back({quoted("app_ver"), "a member (missing)"});
+    } else if (!appVer->value.IsNumber()) {
+        out.problems.push_back({quoted("app_ver"), "a number"});
+    } else {
+        d.appVer = static_cast<float>(appVer->value.GetDouble());
     }
-    d.appVer = static_cast<float>(doc["app_ver"].GetDouble());
-    const bool ok =
-        readSlot(doc, "interstitial",
-                 {{"ravbits", &d.interRavbits}, {"nend", &d.interNend}, {"movie", &d.interMovie}}, error) &&
-        readSlot(doc, "wall",
-                 {{"ravbits", &d.wallRavbits},
-                  {"applipromotion", &d.wallApplipromotion},
-                  {"mtburn", &d.wallMtburn}},
-                 error) &&
-        readSlot(doc, "Movie",
-                 {{"adcolony", &d.movieAdcolony},
-                  {"unity", &d.movieUnity},
-                  {"applipromotion", &d.movieApplipromotion}},
-                 error) &&
-        readSlot(doc, "Banner", {{"nend", &d.bannerNend}, {"adgene", &d.bannerAdgene}}, error);
-    if (!ok) return std::nullopt;
-    return d;
+    readSlot(root, "interstitial",
+             {{"ravbits", &d.interRavbits}, {"nend", &d.interNend}, {"movie", &d.interMovie}}, out.problems);
+    readSlot(
+        root, "wall",
+        {{"ravbits", &d.wallRavbits}, {"applipromotion", &d.wallApplipromotion}, {"mtburn", &d.wallMtburn}},
+        out.problems);
+    readSlot(root, "Movie",
+             {{"adcolony", &d.movieAdcolony},
+              {"unity", &d.movieUnity},
+              {"applipromotion", &d.movieApplipromotion}},
+             out.problems);
+    readSlot(root, "Banner", {{"nend", &d.bannerNend}, {"adgene", &d.bannerAdgene}}, out.problems);
+    if (out.problems.empty()) out.document = d;
+    return out;
+}
+
+std::optional<AdConfigDocument> AdConfigDocument::parse(std::string_view text, std::string* error) {
+    Checked checked = check(text);
+    if (!checked.document && error) *error = GameConfigReader::summary(checked.problems);
+    return std::move(checked.document);
 }

@@ -1,26 +1,27 @@
 #include "game/state/GameConfigReader.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 using rapidjson::Value;
+using Problem = GameConfigReader::Problem;
 
-// Walks the document with the path of the current member, so a refusal names exactly what is wrong.
-// The first problem found wins; after that every read is a no-op.
+// Walks the document with the path of the current member and notes every problem it meets. A member
+// that is missing or of the wrong kind is one problem; what would have been read below it is skipped,
+// so a missing "stock2" is not also five missing fields.
 class Checker {
   public:
-    bool failed() const { return !problem_.empty(); }
-    const std::string& problem() const { return problem_; }
+    bool failed() const { return !problems_.empty(); }
+    std::vector<Problem>& problems() { return problems_; }
 
-    void fail(const std::string& path, const std::string& expected) {
-        if (!failed()) problem_ = path + ": expected " + expected;
-    }
+    void fail(const std::string& path, const std::string& expected) { problems_.push_back({path, expected}); }
 
     const Value* member(const Value& object, const std::string& path, const char* key) {
-        if (failed()) return nullptr;
         auto it = object.FindMember(key);
         if (it == object.MemberEnd()) {
             fail(path, "a member (missing)");
@@ -52,18 +53,23 @@ class Checker {
         return v;
     }
 
-    int integer(const Value& parent, const std::string& path, const char* key, bool nonNegative = false) {
+    std::optional<int> checkedInteger(const Value& parent, const std::string& path, const char* key,
+                                      bool nonNegative = false) {
         const Value* v = member(parent, path, key);
-        if (!v) return 0;
+        if (!v) return std::nullopt;
         if (!v->IsInt()) {
             fail(path, "an integer");
-            return 0;
+            return std::nullopt;
         }
         if (nonNegative && v->GetInt() < 0) {
             fail(path, "an integer >= 0");
-            return 0;
+            return std::nullopt;
         }
         return v->GetInt();
+    }
+
+    int integer(const Value& parent, const std::string& path, const char* key, bool nonNegative = false) {
+        return checkedInteger(parent, path, key, nonNegative).value_or(0);
     }
 
     enum class Bound { Any, NonNegative, Positive };
@@ -104,7 +110,7 @@ class Checker {
         const Value* obj = object(parent, path, key);
         if (!obj) return out;
         out.reserve(count);
-        for (int k = 1; k <= count && !failed(); ++k) {
+        for (int k = 1; k <= count; ++k) {
             std::string name = std::to_string(k);
             out.push_back(number(*obj, path + "." + quoted(name), name.c_str(), bound));
         }
@@ -116,7 +122,7 @@ class Checker {
         const Value* obj = object(parent, path, key);
         if (!obj) return out;
         out.reserve(count);
-        for (int k = 1; k <= count && !failed(); ++k) {
+        for (int k = 1; k <= count; ++k) {
             std::string name = std::to_string(k);
             out.push_back(integer(*obj, path + "." + quoted(name), name.c_str()));
         }
@@ -132,7 +138,7 @@ class Checker {
     }
 
   private:
-    std::string problem_;
+    std::vector<Problem> problems_;
 };
 
 using Bound = Checker::Bound;
@@ -160,11 +166,11 @@ ShopInfo readShopInfo(Checker& c, const Value& v, const std::string& path, size_
         return info;
     }
     info.name = c.text(v, Checker::at(path, "name"), "name");
-    int type = c.integer(v, Checker::at(path, "type"), "type");
-    if (!c.failed() && type != static_cast<int>(position) + 1) {
+    const std::optional<int> type = c.checkedInteger(v, Checker::at(path, "type"), "type");
+    if (type && *type != static_cast<int>(position) + 1) {
         c.fail(Checker::at(path, "type"), std::to_string(position + 1) + " (its position + 1)");
     }
-    info.type = static_cast<ShopType>(type);
+    info.type = static_cast<ShopType>(type.value_or(0));
     info.price = c.number(v, Checker::at(path, "price"), "price", Bound::NonNegative);
     info.buildingTime = c.number(v, Checker::at(path, "buildingTime"), "buildingTime", Bound::NonNegative);
     info.magnification =
@@ -232,12 +238,20 @@ GameConfigReader::Result GameConfigReader::read(std::string_view text) {
     if (doc.HasParseError()) {
         result.parseFailed = true;
         result.parseErrorCode = static_cast<int>(doc.GetParseError());
+        result.parseErrorOffset = doc.GetErrorOffset();
+        const SyntaxPosition at = positionOf(text, result.parseErrorOffset);
+        result.parseErrorLine = at.line;
+        result.parseErrorColumn = at.column;
+        result.problems.push_back(
+            syntaxProblem(text, result.parseErrorOffset, rapidjson::GetParseError_En(doc.GetParseError())));
+        result.problem = summary(result.problems);
         return result;
     }
     Checker c;
     GameConfig cfg;
     if (!doc.IsObject()) {
-        result.problem = "document: expected an object";
+        result.problems.push_back({"", "an object"});
+        result.problem = summary(result.problems);
         return result;
     }
     const Value& root = doc;
@@ -245,10 +259,12 @@ GameConfigReader::Result GameConfigReader::read(std::string_view text) {
     cfg.addFloorTimePerTicket =
         c.number(root, C::at("", "addFloorTimePerTicket"), "addFloorTimePerTicket", Bound::Positive);
     cfg.tutorialEndGiveTicket = c.integer(root, C::at("", "tutorialEndGiveTicket"), "tutorialEndGiveTicket");
-    cfg.buildingDefaultRank = c.integer(root, C::at("", "buildingDefaultRank"), "buildingDefaultRank", true);
-    if (!c.failed() && cfg.buildingDefaultRank > kMaxFloorCount) {
+    const std::optional<int> defaultRank =
+        c.checkedInteger(root, C::at("", "buildingDefaultRank"), "buildingDefaultRank", true);
+    if (defaultRank && *defaultRank > kMaxFloorCount) {
         c.fail(C::at("", "buildingDefaultRank"), "at most " + std::to_string(kMaxFloorCount));
     }
+    cfg.buildingDefaultRank = defaultRank.value_or(0);
     cfg.defaultMoney = c.number(root, C::at("", "defaultMoney"), "defaultMoney", Bound::NonNegative);
     cfg.defaultTicket = c.integer(root, C::at("", "defaultTicket"), "defaultTicket");
     cfg.eventEndTicketGiveCount =
@@ -260,26 +276,28 @@ GameConfigReader::Result GameConfigReader::read(std::string_view text) {
                                             kFloorTableSize, Bound::NonNegative);
 
     if (const Value* lobby = c.array(root, C::at("", "lobby"), "lobby", true)) {
-        for (rapidjson::SizeType i = 0; i < lobby->Size() && !c.failed(); ++i) {
+        for (rapidjson::SizeType i = 0; i < lobby->Size(); ++i) {
             cfg.lobbyBalances.push_back(readLobby(c, (*lobby)[i], C::index(C::at("", "lobby"), i)));
         }
     }
     if (const Value* shops = c.array(root, C::at("", "shopInfos"), "shopInfos", false)) {
-        if (shops->Size() > static_cast<rapidjson::SizeType>(kShopTypeCount)) {
+        const auto slots = static_cast<rapidjson::SizeType>(kShopTypeCount);
+        if (shops->Size() > slots) {
             c.fail(C::at("", "shopInfos"), "at most " + std::to_string(kShopTypeCount) + " elements");
         }
-        for (rapidjson::SizeType i = 0; i < shops->Size() && !c.failed(); ++i) {
+        // Elements past the last slot have no type to be checked against.
+        for (rapidjson::SizeType i = 0; i < std::min(shops->Size(), slots); ++i) {
             cfg.shopInfos.push_back(readShopInfo(c, (*shops)[i], C::index(C::at("", "shopInfos"), i), i));
         }
     }
     if (const Value* packs = c.array(root, C::at("", "purchaseCoin"), "purchaseCoin", false)) {
-        for (rapidjson::SizeType i = 0; i < packs->Size() && !c.failed(); ++i) {
+        for (rapidjson::SizeType i = 0; i < packs->Size(); ++i) {
             cfg.purchaseCoins.push_back(
                 readPurchaseCoin(c, (*packs)[i], C::index(C::at("", "purchaseCoin"), i)));
         }
     }
     if (const Value* rows = c.array(root, C::at("", "giveTickets"), "giveTickets", true)) {
-        for (rapidjson::SizeType i = 0; i < rows->Size() && !c.failed(); ++i) {
+        for (rapidjson::SizeType i = 0; i < rows->Size(); ++i) {
             cfg.giveTicketBalances.push_back(
                 readGiveTickets(c, (*rows)[i], C::index(C::at("", "giveTickets"), i)));
         }
@@ -290,9 +308,46 @@ GameConfigReader::Result GameConfigReader::read(std::string_view text) {
     }
 
     if (c.failed()) {
-        result.problem = c.problem();
+        result.problems = std::move(c.problems());
+        result.problem = summary(result.problems);
         return result;
     }
     result.config = std::move(cfg);
     return result;
+}
+
+std::string GameConfigReader::Problem::text() const {
+    return (path.empty() ? std::string("document") : path) + ": expected " + expected;
+}
+
+std::string GameConfigReader::summary(const std::vector<Problem>& problems) {
+    if (problems.empty()) return {};
+    std::string line = problems.front().text();
+    if (const size_t others = problems.size() - 1; others > 0) {
+        line += " (and " + std::to_string(others) + " more problem" + (others == 1 ? "" : "s") + ")";
+    }
+    return line;
+}
+
+GameConfigReader::SyntaxPosition GameConfigReader::positionOf(std::string_view text, size_t offset) {
+    SyntaxPosition at;
+    const size_t end = std::min(offset, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++at.line;
+            at.column = 1;
+        } else {
+            ++at.column;
+        }
+    }
+    return at;
+}
+
+GameConfigReader::Problem GameConfigReader::syntaxProblem(std::string_view text, size_t offset,
+                                                          const char* parserMessage) {
+    const SyntaxPosition at = positionOf(text, offset);
+    std::string message = parserMessage;
+    if (!message.empty() && message.back() == '.') message.pop_back();
+    return {"", "valid JSON (" + message + "; byte " + std::to_string(offset) + ", line " +
+                    std::to_string(at.line) + ", column " + std::to_string(at.column) + ")"};
 }

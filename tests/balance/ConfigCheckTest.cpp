@@ -102,18 +102,57 @@ TEST_F(ConfigCheckCommand, NamesTheKeyPathAndWhatWasExpected) {
     }
 }
 
-TEST_F(ConfigCheckCommand, RefusesTextThatIsNotJson) {
-    const std::string file = writeDocument("cut.json", readText(kGameDocument).substr(0, 500));
-    EXPECT_EQ(run({"check", "--game", file}), 1);
-    EXPECT_NE(out_.str().find("document: expected valid JSON"), std::string::npos) << out_.str();
+TEST_F(ConfigCheckCommand, ListsEveryProblemOfADocumentOnePerLine) {
+    const std::string file =
+        writeDocument("broken.json", shippedWith(kGameDocument, [](rapidjson::Document& d) {
+                          d.RemoveMember("defaultMoney");
+                          d["shopInfos"][3].RemoveMember("stock2");
+                          d["shopInfos"][9]["timePerTicket"].SetInt(0);
+                          rapidjson::Pointer("/lobby/0/feverTime").Set(d, 2.5);
+                      }));
+    EXPECT_EQ(run({"check", file}), 1);
+    const std::string expected = file + ": \"defaultMoney\": expected a member (missing)\n" + file +
+                                 ": \"lobby\"[0].\"feverTime\": expected an integer\n" + file +
+                                 ": \"shopInfos\"[3].\"stock2\": expected a member (missing)\n" + file +
+                                 ": \"shopInfos\"[9].\"timePerTicket\": expected a number > 0\n" + file +
+                                 ": refused (game configuration, 4 problems)\n";
+    EXPECT_EQ(out_.str(), expected);
 }
 
-TEST_F(ConfigCheckCommand, RefusesABrokenAdDocument) {
-    const std::string file = writeDocument(
-        "ad.json", shippedWith(kAdDocument, [](rapidjson::Document& d) { d["wall"]["mtburn"].SetInt(-1); }));
-    EXPECT_EQ(run({"check", file}), 1);
-    EXPECT_NE(out_.str().find("wall.mtburn"), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find("refused (ad configuration"), std::string::npos) << out_.str();
+TEST_F(ConfigCheckCommand, SyntaxErrorsGiveTheirBytePosition) {
+    // Line 3 lacks the comma after its value; the parser notices at the next key.
+    const std::string text = "{\n  \"a\": 1,\n  \"b\": 2\n  \"c\": 3\n}\n";
+    const size_t offset = text.find("\"c\"");
+    for (const char* kind : {"--game", "--ad"}) {
+        SCOPED_TRACE(kind);
+        const std::string file = writeDocument("cut.json", text);
+        EXPECT_EQ(run({"check", kind, file}), 1);
+        EXPECT_NE(out_.str().find("document: expected valid JSON ("), std::string::npos) << out_.str();
+        EXPECT_NE(out_.str().find("; byte " + std::to_string(offset) + ", line 4, column 3)"),
+                  std::string::npos)
+            << out_.str();
+        EXPECT_NE(out_.str().find("1 problem)"), std::string::npos) << out_.str();
+    }
+    const std::string cut = writeDocument("cut.json", readText(kGameDocument).substr(0, 500));
+    EXPECT_EQ(run({"check", cut}), 1);
+    EXPECT_NE(out_.str().find("document: expected valid JSON ("), std::string::npos) << out_.str();
+}
+
+TEST_F(ConfigCheckCommand, ListsEveryProblemOfAnAdDocument) {
+    const std::string file = writeDocument("ad.json", shippedWith(kAdDocument, [](rapidjson::Document& d) {
+                                               d.RemoveMember("app_ver");
+                                               d["wall"]["mtburn"].SetInt(-1);
+                                               d["Movie"]["unity"].SetString("2");
+                                               d["Banner"].SetArray();
+                                           }));
+    EXPECT_EQ(run({"check", "--ad", file}), 1);
+    for (const char* line : {"\"app_ver\": expected a member (missing)",
+                             "\"wall\".\"mtburn\": expected a non-negative 32-bit integer",
+                             "\"Movie\".\"unity\": expected a non-negative 32-bit integer",
+                             "\"Banner\": expected an object", "refused (ad configuration, 4 problems)"}) {
+        EXPECT_NE(out_.str().find(file + ": " + line + "\n"), std::string::npos) << line << "\n"
+                                                                                 << out_.str();
+    }
 }
 
 TEST_F(ConfigCheckCommand, OneRefusedFileFailsTheRunButEveryFileIsChecked) {

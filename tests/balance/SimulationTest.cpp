@@ -6,6 +6,7 @@
 
 #include "game/state/GameConfig.h"
 #include "tools/sim/EconomySimulation.h"
+#include "tools/sim/ScriptedPlayer.h"
 #include "tools/sim/SessionSchedule.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimulationReport.h"
@@ -62,6 +63,20 @@ TEST(SessionSchedule, KnowsWhenThePlayerIsNextOnline) {
         {midnight + 2 * 86400 + 5, midnight + 2 * 86400 + 5},       // past the run: the end of the run
     };
     for (const auto& c : cases) EXPECT_EQ(schedule.nextOnlineAt(c.at), c.online) << c.at - midnight;
+}
+
+TEST(ScriptedPlayer, LooksEveryTenSecondsAndInTheLastSecond) {
+    const SimOptions o = defaults();
+    const SessionSchedule schedule(o, 0);
+    TicketLedger ledger;
+    const ScriptedPlayer player(o, schedule, ledger);
+    const SessionSchedule::Session s{1000, 1300};
+    const struct {
+        int64_t after;
+        int64_t look;
+    } cases[] = {{999, 1010},  {1000, 1010}, {1001, 1010}, {1010, 1020}, {1015, 1020},
+                 {1289, 1290}, {1290, 1299}, {1299, 1300}, {1300, 1300}};
+    for (const auto& c : cases) EXPECT_EQ(player.nextLook(c.after, s), c.look) << c.after;
 }
 
 class ShippedDocumentRun : public ::testing::Test {
@@ -124,6 +139,50 @@ TEST_F(ShippedDocumentRun, WritesOneCsvRowPerSessionAndAChart) {
     simulation_report::writeSvgChart(*first_, svg);
     EXPECT_EQ(svg.str().rfind("<svg", 0), 0u);
     EXPECT_NE(svg.str().find("</svg>"), std::string::npos);
+}
+
+// The event-driven run must play the same game as the second-by-second one: the same floors and
+// tickets after every session, the money equal but for the rounding of sums added in another order.
+TEST(EconomySimulation, JumpingBetweenLooksPlaysTheSameGameAsTickingEverySecond) {
+    struct Pattern {
+        const char* name;
+        int days;
+        int every;
+        int session;
+        int skipMax;
+    };
+    const Pattern patterns[] = {{"hourly five minutes", 3, 60, 5, 24},
+                                {"long evening sessions", 1, 120, 40, 2}};
+    for (const Pattern& p : patterns) {
+        SCOPED_TRACE(p.name);
+        SimOptions o = defaults();
+        o.days = p.days;
+        o.sessionEveryMinutes = p.every;
+        o.sessionMinutes = p.session;
+        o.skipMaxTickets = p.skipMax;
+        SimResult reference, jumping;
+        std::string error;
+        o.stepping = SimOptions::Stepping::PerSecond;
+        ASSERT_TRUE(EconomySimulation(o).run(reference, error)) << error;
+        o.stepping = SimOptions::Stepping::EventDriven;
+        ASSERT_TRUE(EconomySimulation(o).run(jumping, error)) << error;
+
+        ASSERT_EQ(reference.samples.size(), jumping.samples.size());
+        for (size_t i = 0; i < reference.samples.size(); ++i) {
+            const SessionSample& a = reference.samples[i];
+            const SessionSample& b = jumping.samples[i];
+            EXPECT_EQ(a.floors, b.floors) << "session " << i;
+            EXPECT_EQ(a.tickets, b.tickets) << "session " << i;
+            EXPECT_NEAR(a.money, b.money, 1e-9 * a.money + 1e-6) << "session " << i;
+            EXPECT_NEAR(a.totalSales, b.totalSales, 1e-9 * a.totalSales + 1e-6) << "session " << i;
+        }
+        EXPECT_EQ(reference.visitorsCaught, jumping.visitorsCaught);
+        EXPECT_EQ(reference.tickets.totalSpent(), jumping.tickets.totalSpent());
+        EXPECT_GE(reference.finalFloors, 10);
+        // Most seconds are jumped over, not ticked.
+        EXPECT_LT(jumping.ticks * 5, reference.ticks);
+        EXPECT_GT(jumping.jumps, 0);
+    }
 }
 
 TEST(EconomySimulation, StopsOnADocumentItCannotUse) {

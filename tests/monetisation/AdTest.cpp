@@ -136,7 +136,7 @@ TEST_F(AdFlowTest, ARefusedOrFailedDocumentTurnsInterstitialsOffAndKeepsTheWeigh
     AdManager* ads = AdManager::getInstance();
     EXPECT_FALSE(ads->getIsAdVisible());
     EXPECT_EQ(ads->getWeight("Banner", "nend"), 1);
-    EXPECT_TRUE(logContains("\"Banner.nend\" is not a non-negative integer"));
+    EXPECT_TRUE(logContains("\"Banner\".\"nend\": expected a non-negative 32-bit integer"));
 
     load(R"({"app_ver": 9})");
     EXPECT_TRUE(ads->getIsAdVisible());

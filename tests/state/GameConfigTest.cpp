@@ -194,6 +194,20 @@ TEST_F(GameConfigTest, DocumentsThatWouldBreakTheGameAreRefusedWhole) {
     }
 }
 
+TEST_F(GameConfigTest, ARefusalLogsTheFirstProblemAndCountsTheOthers) {
+    auto doc = lh_test::testConfigDocument();
+    doc.RemoveMember("defaultMoney");
+    rapidjson::Pointer("/shopInfos/1/timePerTicket").Set(doc, 0);
+    rapidjson::Pointer("/sellingPoint/coin").Set(doc, "3");
+    dm().saveJsonText("previous");
+    const size_t logBefore = logLines().size();
+    EXPECT_FALSE(dm().perseJsonData(lh_test::toJson(doc)));
+    ASSERT_EQ(logLines().size(), logBefore + 1);
+    EXPECT_NE(logLines().back().find("\"defaultMoney\": expected a member (missing) (and 2 more problems)"),
+              std::string::npos)
+        << logLines().back();
+}
+
 TEST_F(GameConfigTest, UnparseableTextIsRefusedWithTheParserCode) {
     dm().saveJsonText("previous");
     EXPECT_FALSE(dm().perseJsonData("{\"addFloorTimePerTicket\": "));

@@ -1,7 +1,6 @@
 #include "tools/config-check/ConfigCheck.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <fstream>
 #include <ostream>
@@ -14,20 +13,6 @@ namespace config_check {
 
 namespace {
 
-constexpr std::string_view kExpectedMarker = ": expected ";
-
-// The game reader words its refusal as "<path>: expected <what>".
-Problem splitProblem(const std::string& text) {
-    const size_t at = text.find(kExpectedMarker);
-    if (at == std::string::npos) return {"", text};
-    return {text.substr(0, at), text.substr(at + kExpectedMarker.size())};
-}
-
-std::string parseErrorText(int code) {
-    return std::string("valid JSON (") +
-           rapidjson::GetParseError_En(static_cast<rapidjson::ParseErrorCode>(code)) + ")";
-}
-
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -37,10 +22,11 @@ bool readFile(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
-// The ad reader says in its own words what is wrong; the game reader names a path and an expectation.
-std::string describe(const Problem& p, DocumentKind kind) {
-    if (kind == DocumentKind::Ad) return p.expected;
-    return (p.path.empty() ? std::string("document") : p.path) + ": expected " + p.expected;
+std::vector<Problem> fromReader(const std::vector<GameConfigReader::Problem>& found) {
+    std::vector<Problem> problems;
+    problems.reserve(found.size());
+    for (const GameConfigReader::Problem& p : found) problems.push_back({p.path, p.expected});
+    return problems;
 }
 
 }  // namespace
@@ -54,16 +40,15 @@ DocumentKind guessKind(std::string_view text) {
 }
 
 std::vector<Problem> checkGameDocument(std::string_view text) {
-    const GameConfigReader::Result result = GameConfigReader::read(text);
-    if (result.parseFailed) return {{"", parseErrorText(result.parseErrorCode)}};
-    if (result.config) return {};
-    return {splitProblem(result.problem)};
+    return fromReader(GameConfigReader::read(text).problems);
 }
 
 std::vector<Problem> checkAdDocument(std::string_view text) {
-    std::string error;
-    if (AdConfigDocument::parse(text, &error)) return {};
-    return {{"", error}};
+    return fromReader(AdConfigDocument::check(text).problems);
+}
+
+std::string Problem::text() const {
+    return (path.empty() ? std::string("document") : path) + ": expected " + expected;
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -113,7 +98,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             continue;
         }
         for (const Problem& p : problems) {
-            out << file << ": " << describe(p, kind) << "\n";
+            out << file << ": " << p.text() << "\n";
         }
         out << file << ": refused (" << kindName << ", " << problems.size() << " problem"
             << (problems.size() == 1 ? "" : "s") << ")\n";

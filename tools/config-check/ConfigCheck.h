@@ -13,12 +13,16 @@ enum class DocumentKind { Game, Ad };
 
 struct Problem {
     std::string path;      // key path into the document, empty for the whole document
-    std::string expected;  // what the reader wanted there (for ad documents: the reader's own message)
+    std::string expected;  // what the reader wanted there
+
+    // "<path>: expected <what>"; a syntax error reads "document: expected valid JSON (...; byte N, ...)".
+    std::string text() const;
 };
 
 // The game document has "shopInfos"; the ad document has "app_ver" and the weight slots.
 DocumentKind guessKind(std::string_view text);
 
+// Every problem the game's reader finds, in document order; empty when the game accepts the document.
 std::vector<Problem> checkGameDocument(std::string_view text);
 std::vector<Problem> checkAdDocument(std::string_view text);
 

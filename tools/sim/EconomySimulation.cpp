@@ -17,6 +17,7 @@
 #include "engine/core/Director.h"
 #include "game/app/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "tools/sim/SessionClock.h"
 #include "tools/sim/SessionSchedule.h"
 #include "tools/sim/SilentNativeBackend.h"
 
@@ -106,9 +107,8 @@ bool EconomySimulation::run(SimResult& result, std::string& error) {
         error = "cannot create a temporary directory";
         return false;
     }
-    engine::VirtualClock& clock = *engine::virtualClock();
-    engine::Director& director = *engine::Director::getInstance();
     DataManager& dm = *DataManager::getInstance();
+    SessionClock time(*engine::virtualClock(), *engine::Director::getInstance(), dm);
 
     const SessionSchedule schedule(options_, kFirstMidnight);
     ScriptedPlayer player(options_, schedule, result.tickets);
@@ -119,7 +119,7 @@ bool EconomySimulation::run(SimResult& result, std::string& error) {
 
     for (const SessionSchedule::Session& session : schedule.sessions()) {
         // Coming back: the game is rebuilt from the document, as the splash screen does.
-        clock.set(static_cast<double>(session.start));
+        engine::virtualClock()->set(static_cast<double>(session.start));
         if (!dm.perseJsonData(document)) {
             error = "the game refused the document (run lanternhill-config check on it)";
             return false;
@@ -130,19 +130,13 @@ bool EconomySimulation::run(SimResult& result, std::string& error) {
         }
         const int day = static_cast<int>((session.start - kFirstMidnight) / 86400);
         // The first tick pays the absence; the player looks once the tower has caught up.
-        director.step(1.0f);
-        ++result.ticks;
-        player.beginSession(clock.now(), day != lastDay);
+        time.tick();
+        player.beginSession(time.now(), day != lastDay);
         lastDay = day;
-        for (int64_t t = clock.now(); t < session.end; t = clock.now()) {
-            if ((t - session.start) % options_.actEverySeconds == 0 || t + 1 == session.end)
-                player.act(t, session.end);
-            director.step(1.0f);
-            ++result.ticks;
-        }
-        player.leave();
+        playSession(session, player, time);
+        time.sendAppAway();
 
-        const int64_t now = clock.now();
+        const int64_t now = time.now();
         income.add(now, dm.getTotalSalesMoney());
         player.setIncomeEstimate(income.coinsPerSecond());
         SessionSample sample;
@@ -167,5 +161,38 @@ bool EconomySimulation::run(SimResult& result, std::string& error) {
     result.finalMoney = dm.getMoneyInHand();
     result.totalSales = dm.getTotalSalesMoney();
     result.visitorsCaught = dm.getCatchNumber();
+    result.ticks = time.ticks();
+    result.jumps = time.jumps();
     return true;
+}
+
+void EconomySimulation::playSession(const SessionSchedule::Session& session, ScriptedPlayer& player,
+                                    SessionClock& time) {
+    int64_t lastLook = time.now() - 1;
+    if (options_.stepping == SimOptions::Stepping::PerSecond) {
+        for (time.advanceTo(player.nextLook(lastLook, session), true); time.now() < session.end;
+             time.advanceTo(player.nextLook(lastLook, session), true)) {
+            player.act(time.now(), session.end);
+            lastLook = time.now();
+        }
+        return;
+    }
+    // Between two useful looks the player would find nothing to do, so the clock jumps there.
+    const std::vector<Shop> floors = DataManager::getInstance()->getShopList();
+    time.advanceTo(player.nextUsefulLook(floors, time.now(), lastLook, session), false, &floors);
+    while (time.now() < session.end) {
+        player.act(time.now(), session.end);
+        lastLook = time.now();
+        const std::vector<Shop>& seen = player.floorsAfterLook();
+        const int64_t look = player.nextUsefulLook(seen, time.now(), lastLook, session);
+        if (!player.startedSales()) {
+            time.advanceTo(look, false, &seen);
+            continue;
+        }
+        // A new sale is first paid by an ordinary tick: the catch-up pays from the last second the game
+        // credited, and a game that has never credited one has no such second to pay from. Whatever
+        // that tick completes is a phase that ended by then, which the plan already counted as due.
+        time.advanceTo(std::min(lastLook + options_.secondsTickedAfterSale, look), true);
+        time.advanceTo(look, false);
+    }
 }

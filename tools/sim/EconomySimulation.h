@@ -8,8 +8,11 @@
 
 #include "game/state/Shop.h"
 #include "tools/sim/ScriptedPlayer.h"
+#include "tools/sim/SessionSchedule.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/TicketLedger.h"
+
+class SessionClock;
 
 // The tower at the end of one session.
 struct SessionSample {
@@ -34,12 +37,14 @@ struct SimResult {
     double totalSales = 0;
     int visitorsCaught = 0;
     int64_t ticks = 0;
+    int64_t jumps = 0;  // ticks that came after a jump of the clock and paid its seconds by catch-up
 };
 
 // Plays the real game state (DataManager, its building files, its settings store and its sales clock
-// on the director's scheduler) on a virtual clock in a throw-away directory. Inside a session the
-// director is stepped one second at a time; between sessions the clock jumps and the game's own
-// offline catch-up pays the absence when the next session starts.
+// on the director's scheduler) on a virtual clock in a throw-away directory. Between sessions the clock
+// jumps and the game's own offline catch-up pays the absence when the next session starts. Inside a
+// session the clock jumps the same way from one look of the player to the next look that can change
+// anything (or steps one second at a time with SimOptions::Stepping::PerSecond, the reference).
 class EconomySimulation {
   public:
     explicit EconomySimulation(SimOptions options);
@@ -52,6 +57,7 @@ class EconomySimulation {
 
   private:
     void setUpGame();
+    void playSession(const SessionSchedule::Session& session, ScriptedPlayer& player, SessionClock& time);
     void tearDownGame();
 
     SimOptions options_;

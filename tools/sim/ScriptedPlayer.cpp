@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
@@ -83,12 +84,19 @@ void ScriptedPlayer::catchOne(bool feverVisitorPossible) {
 }
 
 void ScriptedPlayer::act(int64_t now, int64_t sessionEnd) {
+    startedSales_ = false;
     completeFloorConstruction(now);
-    hasEmptyFloor_ = false;
-    for (const Shop& shop : dm().getShopList()) {
-        if (shop.state == Empty) hasEmptyFloor_ = true;
+    const std::vector<Shop> floors = dm().getShopList();
+    hasEmptyFloor_ =
+        std::any_of(floors.begin(), floors.end(), [](const Shop& s) { return s.state == Empty; });
+    floorsAfterLook_.clear();
+    for (const Shop& shop : floors) {
+        handleFloor(shop, now);
+        // Only these states make the player write the floor.
+        const bool touched =
+            shop.state == Empty || shop.state == Built || shop.state == Open || shop.state == OrderArrived;
+        floorsAfterLook_.push_back(touched ? dm().getBuildShops(shop.floor) : shop);
     }
-    for (const Shop& shop : dm().getShopList()) handleFloor(shop, now);
     startFloorConstruction();
     skipFloorConstruction(now, sessionEnd);
 }
@@ -119,6 +127,7 @@ void ScriptedPlayer::handleFloor(Shop shop, int64_t now) {
             break;
         case OrderArrived: {
             dm().setShopStock(shop);
+            startedSales_ = true;
             const Stocking line = dm().getStocking(shop);
             ShopTypeStats& stats = shopStats_[shop.type - 1];
             stats.bookedRevenue +=
@@ -229,10 +238,104 @@ void ScriptedPlayer::onMilestoneStory() {
     tickets_.earned("milestone share", n);
 }
 
-void ScriptedPlayer::leave() {
-    for (Shop shop : dm().getShopList()) {
-        if (shop.state != Selling || shop.isNotNormalStocking) continue;
-        shop.isNotNormalStocking = true;
-        dm().writeShop(shop);
+int64_t ScriptedPlayer::nextLook(int64_t after, const SessionSchedule::Session& session) const {
+    const int64_t lastLook = session.end - 1;
+    if (after >= lastLook) return session.end;
+    const int64_t every = options_.actEverySeconds;
+    const int64_t look =
+        session.start + (std::max(after, session.start) - session.start) / every * every + every;
+    return std::min(look, lastLook);
+}
+
+int64_t ScriptedPlayer::nextUsefulLook(const std::vector<Shop>& floors, int64_t now, int64_t after,
+                                       const SessionSchedule::Session& session) {
+    const int64_t moment = firstUsefulMoment(floors, now, session);
+    int64_t look = moment <= now ? nextLook(after, session) : nextLook(std::max(after, moment - 1), session);
+    if (look <= nextLook(after, session)) return look;
+
+    // Skipping the crane with tickets gets cheaper as it runs, so each look until then is weighed.
+    const long craneStart = dm().getAddFoolrStartTime();
+    if (options_.skipMaxTickets > 0 && craneStart > 0) {
+        const int64_t craneEnd = static_cast<int64_t>(std::trunc(craneStart + dm().getAddFloorTime()));
+        const int limit = std::min(options_.skipMaxTickets, dm().getNowTicket());
+        if (craneEnd > session.end) {
+            for (int64_t l = nextLook(after, session); l < look; l = nextLook(l, session)) {
+                if (Utils::getAddFloorTicketCountForTime(static_cast<double>(craneEnd - l)) <= limit)
+                    return l;
+            }
+        }
     }
+    return look;
+}
+
+int64_t ScriptedPlayer::firstUsefulMoment(const std::vector<Shop>& floors, int64_t now,
+                                          const SessionSchedule::Session& session) {
+    // The first second at which a tick finds a phase over. The game decides whether it is, so a look
+    // that comes early only finds nothing and the next one is planned again; one that came late would
+    // change the play, which the comparison with the second-by-second run would show. Deliveries and
+    // constructions are over at their end second, sales, level-ups and the crane one second after it.
+    constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+    auto phaseEnd = [](int64_t start, double duration) {
+        const double end = std::trunc(static_cast<double>(start) + duration);
+        return end < 9.0e18 ? static_cast<int64_t>(end) : kNever - 1;
+    };
+    int64_t due = kNever;
+    double income = 0;  // coins a tick at most, until the next look
+    bool emptyFloor = false;
+    for (const Shop& shop : floors) {
+        // The player acts on these at once.
+        if (shop.state == Built || shop.state == Open || shop.state == OrderArrived) return now;
+        if (shop.state == Empty) {
+            emptyFloor = true;
+            continue;
+        }
+        if (shop.type < 1 || shop.type > kShopTypeCount) return now;
+        switch (shop.state) {
+            case Building:
+                due = std::min(
+                    due, phaseEnd(shop.buildStartTime, dm().getShopInfos()[shop.type - 1].buildingTime));
+                break;
+            case Ordering:
+                due = std::min(due, phaseEnd(shop.orderStartTime, dm().getStocking(shop).orderTime));
+                break;
+            case LevelingUp:
+                due = std::min(due, phaseEnd(shop.levelUpStartTime, dm().getShopLevelUpTime(shop)) + 1);
+                break;
+            case Selling: {
+                const Stocking line = dm().getStocking(shop);
+                due = std::min(due, phaseEnd(shop.salesStartTime, line.consumedTime) + 1);
+                income += line.revenueValue * dm().getShopMagnification(shop.level, shop.type);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    const long craneStart = dm().getAddFoolrStartTime();
+    if (craneStart > 0) due = std::min(due, phaseEnd(craneStart, dm().getAddFloorTime()) + 1);
+
+    // Money only grows by the ticks, so a purchase the player passed up waits for the next price it
+    // can reach: a better shop type for an empty floor, or the next floor once every floor has a shop.
+    const double money = dm().getMoneyInHand();
+    constexpr double kNothing = std::numeric_limits<double>::infinity();
+    double target = kNothing;
+    if (emptyFloor) {
+        const int unlocked = std::min(kShopTypeCount, dm().getSavedBuyEndIndex() + 2);
+        for (int type = 1; type <= unlocked; ++type) {
+            const double price = dm().getShopInfos()[type - 1].price;
+            if (price > money) target = std::min(target, price);
+        }
+        if (target == kNothing) return now;
+    } else if (craneStart <= 0 && dm().getNowBuildingMaxRank() < kLastFloor) {
+        const double price = dm().getAddFloorPrice();
+        if (price <= money) return now;
+        target = price;
+    }
+    if (target != kNothing && income > 0) {
+        // A second early, for the rounding of sums that the ticks and the catch-up add differently.
+        const double seconds = std::ceil((target - money) / income) - 1;
+        if (seconds < static_cast<double>(session.end - now))
+            due = std::min(due, now + static_cast<int64_t>(seconds));
+    }
+    return due;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "game/state/Shop.h"
 #include "tools/sim/SessionSchedule.h"
@@ -32,8 +33,19 @@ class ScriptedPlayer {
     void beginSession(int64_t now, bool firstOfDay);
     // One look at the tower.
     void act(int64_t now, int64_t sessionEnd);
-    // Sending the app away marks every selling floor, so the next tick pays the absence in one sum.
-    void leave();
+    // Whether the last look put stock on sale.
+    bool startedSales() const { return startedSales_; }
+    // The floors as the last look left them in their files (the ones it changed are read back).
+    const std::vector<Shop>& floorsAfterLook() const { return floorsAfterLook_; }
+
+    // The player's habit: a look every actEverySeconds from the session start and one in its last
+    // second. The first such look after `after`, or the session end when none is left.
+    int64_t nextLook(int64_t after, const SessionSchedule::Session& session) const;
+    // The first habitual look after `after` at which act() could change anything, judged from the
+    // floors as they are at `now`: every look before it would find nothing to do. It errs early, never
+    // late.
+    int64_t nextUsefulLook(const std::vector<Shop>& floors, int64_t now, int64_t after,
+                           const SessionSchedule::Session& session);
 
     // Coins a second the tower earns lately; the player's patience is measured in it.
     void setIncomeEstimate(double coinsPerSecond) { income_ = coinsPerSecond; }
@@ -54,6 +66,8 @@ class ScriptedPlayer {
     void catchOne(bool feverVisitorPossible);
     void onMilestoneStory();
     double reserveForNextFloor();
+    int64_t firstUsefulMoment(const std::vector<Shop>& floors, int64_t now,
+                              const SessionSchedule::Session& session);
 
     const SimOptions& options_;
     const SessionSchedule& schedule_;
@@ -62,4 +76,6 @@ class ScriptedPlayer {
     double income_ = 0;
     int floorsAdded_ = 0;
     bool hasEmptyFloor_ = false;
+    bool startedSales_ = false;
+    std::vector<Shop> floorsAfterLook_;
 };

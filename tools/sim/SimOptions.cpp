@@ -32,8 +32,12 @@ const char* simUsage() {
            "  --movies N            reward movies watched per day (default 1)\n"
            "  --zoom-shares N       zoom shares per day (default 0)\n"
            "  --no-milestone-share  do not share after a milestone story\n"
-           "  --skip-max N          most tickets spent to finish a floor construction (default 3; 0 = "
+           "  --skip-max N          most tickets spent to finish a floor construction (default 24; 0 = "
            "never)\n"
+           "  --per-second          tick through every second of a session (slow; the reference that\n"
+           "                        the default event-driven stepping is checked against)\n"
+           "  --ticks-after-sale N  event-driven: seconds ticked one by one after a look that puts stock\n"
+           "                        on sale (default 1)\n"
            "  --quiet               print only the table\n";
 }
 
@@ -56,6 +60,7 @@ ParsedOptions parseSimOptions(const std::vector<std::string>& args) {
         {"--movies", {&o.moviesPerDay, 0, 1000}},
         {"--zoom-shares", {&o.zoomSharesPerDay, 0, 24}},
         {"--skip-max", {&o.skipMaxTickets, 0, 1000000}},
+        {"--ticks-after-sale", {&o.secondsTickedAfterSale, 0, 60}},
     };
     const std::map<std::string, std::string*> texts = {
         {"--document", &o.documentPath}, {"--csv", &o.csvPath}, {"--chart", &o.chartPath}};
@@ -67,6 +72,10 @@ ParsedOptions parseSimOptions(const std::vector<std::string>& args) {
         }
         if (a == "--quiet") {
             o.quiet = true;
+            continue;
+        }
+        if (a == "--per-second") {
+            o.stepping = SimOptions::Stepping::PerSecond;
             continue;
         }
         if (a == "--no-milestone-share") {

@@ -21,6 +21,12 @@ struct SimOptions {
     int sessionMinutes = 5;
     int actEverySeconds = 10;  // how often the player looks at the tower during a session
 
+    // PerSecond ticks through every second of a session; EventDriven jumps between the looks that can
+    // change anything and lets the game's offline catch-up pay the seconds in between.
+    enum class Stepping { EventDriven, PerSecond };
+    Stepping stepping = Stepping::EventDriven;
+    int secondsTickedAfterSale = 1;  // event-driven: ticks one by one after a look that starts a sale
+
     // Tickets and visitors.
     int catchesPerSession = 3;
     int feverCatches = 8;  // extra visitors caught while fever fills the lobby

@@ -66,7 +66,8 @@ void printTable(const SimResult& r, const SimOptions& o, std::ostream& out) {
     out << "\nAfter " << o.days << " days: " << r.finalFloors << " floors, " << shortNumber(r.finalMoney)
         << " coins in hand, " << shortNumber(r.totalSales) << " coins of shop sales, "
         << shortNumber(lastIncome) << " coins/s over the last day, " << r.visitorsCaught
-        << " visitors caught, " << r.ticks << " sales ticks simulated.\n";
+        << " visitors caught, " << r.ticks << " sales ticks simulated (" << r.jumps
+        << " of them after a jump of the clock).\n";
 }
 
 void writeCsv(const SimResult& r, std::ostream& out) {
