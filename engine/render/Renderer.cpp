@@ -35,6 +35,8 @@ void Renderer::makeCurrent() {
 
 Renderer::Renderer(SDL_Renderer* renderer, float designWidth)
     : renderer_(renderer), designWidth_(designWidth) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     updateView();
     makeCurrent();
 }
@@ -70,26 +72,48 @@ void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const 
     if (!sdlTex) return;
     ++drawCalls_;
 
-    const bool axisAligned = world.b == 0.0f && world.c == 0.0f && !region.rotated;
-    if (axisAligned) {
-        // The common case (no rotation) goes through RenderCopy, which the software renderer blits.
+    // Turned frames and mirrored draws go through a cached upright copy on the software rasteriser,
+    // which maps turned pixels through its triangle filler and mirrors through temporary surfaces, both
+    // many times slower than a blit.
+    const bool straight = world.b == 0.0f && world.c == 0.0f;
+    if (straight && (!region.rotated || software_)) {
         Vec2 p0 = toPixels(world.apply(Vec2{quad.getMinX(), quad.getMaxY()}));
         Vec2 p1 = toPixels(world.apply(Vec2{quad.getMaxX(), quad.getMinY()}));
         bool mirrorX = flipX != (p1.x < p0.x);
         bool mirrorY = flipY != (p1.y < p0.y);
         SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
                       std::fabs(p1.y - p0.y)};
-        SDL_Rect src{int(region.rect.origin.x), int(region.rect.origin.y), int(region.rect.size.width),
-                     int(region.rect.size.height)};
-        SDL_SetTextureColorMod(sdlTex, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(sdlTex, color.a);
-        int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-        if (flip == 0) {
-            SDL_RenderCopyF(renderer_, sdlTex, &src, &dst);
-        } else {
-            SDL_RenderCopyExF(renderer_, sdlTex, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+        const Rect& r = region.rect;
+        SDL_Rect src{int(r.origin.x), int(r.origin.y), int(region.rotated ? r.size.height : r.size.width),
+                     int(region.rotated ? r.size.width : r.size.height)};
+        Texture* source = &texture;
+        if (software_ && (region.rotated || mirrorX || mirrorY)) {
+            if (Texture* upright =
+                    texture.uprightCopy(src.x, src.y, src.w, src.h, region.rotated, mirrorX, mirrorY)) {
+                source = upright;
+                src = {0, 0, upright->pixelWidth(), upright->pixelHeight()};
+                mirrorX = mirrorY = false;
+            }
         }
-        return;
+        if (source != &texture || !region.rotated) {
+            SDL_Texture* sourceTex = source == &texture ? sdlTex : source->sdlTexture(renderer_);
+            if (!sourceTex) return;
+            // Opaque pixels at full opacity are copied: the software rasteriser spends most of a frame
+            // blending, and blending an opaque pixel changes nothing. Stretched draws keep blending,
+            // whose filtering path differs from the copy's.
+            const bool copy = color.a == 255 && std::lround(dst.w) == src.w && std::lround(dst.h) == src.h &&
+                              source->isOpaque(src.x, src.y, src.w, src.h);
+            SDL_SetTextureBlendMode(sourceTex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(sourceTex, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(sourceTex, color.a);
+            int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+            if (flip == 0) {
+                SDL_RenderCopyF(renderer_, sourceTex, &src, &dst);
+            } else {
+                SDL_RenderCopyExF(renderer_, sourceTex, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+            }
+            return;
+        }
     }
 
     // General case: two triangles. Texture coordinates of the quad's corners (bl, br, tr, tl).
@@ -131,6 +155,7 @@ void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const 
         Vec2 p = toPixels(world.apply(corners[i]));
         vertices[i] = {{p.x, p.y}, toSdl(color), uv[i]};
     }
+    SDL_SetTextureBlendMode(sdlTex, SDL_BLENDMODE_BLEND);
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, sdlTex, vertices, 4, kIndices, 6);
 }
@@ -182,6 +207,7 @@ void Renderer::drawTextureFan(Texture& texture, const TextureRegion& region, con
         }
         vertices.push_back({{p.x, p.y}, toSdl(color), uv});
     }
+    SDL_SetTextureBlendMode(sdlTex, SDL_BLENDMODE_BLEND);
     std::vector<int> indices;
     for (size_t i = 1; i + 1 < vertices.size(); ++i) {
         indices.insert(indices.end(), {0, int(i), int(i + 1)});

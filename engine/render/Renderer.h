@@ -85,6 +85,7 @@ class Renderer {
 
     SDL_Renderer* renderer_;
     float designWidth_;
+    bool software_ = false;
     View view_;
     std::vector<View> savedViews_;
     int drawCalls_ = 0;

@@ -92,6 +92,16 @@ Rect Sprite::imageRectInNode() const {
     return r;
 }
 
+bool Sprite::isOpaqueImage() const {
+    if (!frame_ || !frame_->getTexture()) return false;
+    const Rect& r = frame_->getRect();
+    const Size& original = frame_->getOriginalSize();
+    if (r.size.width != original.width || r.size.height != original.height) return false;
+    const int w = int(frame_->isRotated() ? r.size.height : r.size.width);
+    const int h = int(frame_->isRotated() ? r.size.width : r.size.height);
+    return frame_->getTexture()->isOpaque(int(r.origin.x), int(r.origin.y), w, h);
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
     if (!frame_ || !frame_->getTexture()) return;
     renderer.drawTexture(*frame_->getTexture(), frame_->region(), imageRectInNode(), world, drawColor(),

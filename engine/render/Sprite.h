@@ -41,6 +41,9 @@ class Sprite : public Node {
 
     // The colour a draw uses: displayed colour with displayed opacity.
     Color4B drawColor() const;
+    // True when the image fills its whole content box with fully opaque pixels (an untrimmed frame of
+    // an opaque region), so that whatever lies under it at full opacity cannot show.
+    bool isOpaqueImage() const;
     // Where the frame's pixels land in node space (after trimming, stretching and flips).
     Rect imageRectInNode() const;
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -34,6 +38,16 @@ class Texture : public Ref {
     // The decoded pixels, when still held (images keep them so that another renderer can use them).
     SDL_Surface* surface() const { return surface_; }
 
+    // True when every pixel of the box (texture pixels, from the top-left) is fully opaque, so that a
+    // draw at full opacity may copy instead of blend. Answers are cached per box; render targets and
+    // textures without their pixels answer false.
+    bool isOpaque(int x, int y, int width, int height);
+
+    // The box's pixels (texture pixels, from the top-left) as an upright texture of their own: turned
+    // back when the box holds a frame stored turned clockwise, then mirrored as asked. Cached per box;
+    // null for render targets and textures without their pixels.
+    Texture* uprightCopy(int x, int y, int width, int height, bool turned, bool mirrorX, bool mirrorY);
+
     // Called before an SDL renderer is destroyed: every texture uploaded to it lets go of it.
     static void releaseAllFor(SDL_Renderer* renderer);
 
@@ -48,6 +62,8 @@ class Texture : public Ref {
     int height_ = 0;
     bool renderTarget_ = false;
     std::string sourcePath_;
+    std::unordered_map<uint64_t, bool> opaqueBoxes_;
+    std::map<std::tuple<int, int, int, int, int>, RefPtr<Texture>> uprightCopies_;
 };
 
 }  // namespace engine

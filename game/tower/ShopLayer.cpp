@@ -92,6 +92,16 @@ EventDispatcher& dispatcher() {
 
 }  // namespace
 
+void ShopLayer::draw(Renderer& renderer, const AffineTransform& world) {
+    // The wall picture covers the whole cell; filling the black under it only costs pixels.
+    if (backgroundPicture && backgroundPicture->isVisible() &&
+        backgroundPicture->getDisplayedOpacity() == 255 && backgroundPicture->getLocalZOrder() >= 0 &&
+        backgroundPicture->isOpaqueImage() &&
+        backgroundPicture->getBoundingBox() == Rect{0, 0, kWidth, kHeight})
+        return;
+    LayerColor::draw(renderer, world);
+}
+
 RefPtr<ShopLayer> ShopLayer::createShopLayer(Shop shop) {
     return engine::create<ShopLayer>(shop);
 }
@@ -107,6 +117,7 @@ bool ShopLayer::init(Shop record) {
         background->setAnchorPoint({0, 1});
         background->setPosition(0, kHeight);
         background->setContentSize({kWidth, kHeight});
+        backgroundPicture = background.get();
         addChild(background);
     }
 

@@ -44,6 +44,8 @@ class ShopLayer : public engine::LayerColor {
     void openNodeOpen();
     void showLevelUpAnimation();
 
+    void draw(engine::Renderer& renderer, const engine::AffineTransform& world) override;
+
     // Read-only views for the tower screen and tests.
     const Shop& getShop() const { return shop; }
     engine::Label* getTitleLabel() const { return titleLabel; }
@@ -70,6 +72,7 @@ class ShopLayer : public engine::LayerColor {
     int displayedLevel() const { return shop.level + 1; }
 
     Shop shop;
+    engine::Sprite* backgroundPicture = nullptr;
     engine::Label* titleLabel = nullptr;
     engine::Node* rateBadge = nullptr;
     engine::Label* rateLabel = nullptr;

@@ -32,6 +32,7 @@ class GameSession : public ScenarioGame {
     void foreground() override;
 
     AppDelegate* app() const { return app_.get(); }
+    DesktopAdPresenter& adPresenter() { return adPresenter_; }
     const std::string& serverUrl() const { return serverUrl_; }
     bool usesEmbeddedServer() const { return embedded_ != nullptr; }
 
@@ -39,7 +40,7 @@ class GameSession : public ScenarioGame {
     bool pickServer();
 
     Options options_;
-    HeadlessAdPresenter adPresenter_;
+    DesktopAdPresenter adPresenter_;
     std::unique_ptr<EmbeddedServer> embedded_;
     std::unique_ptr<AppDelegate> app_;
     std::string serverUrl_;

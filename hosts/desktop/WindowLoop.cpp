@@ -47,7 +47,7 @@ void deliver(const engine::sdl::InputEvent& input, bool& running) {
 
 }  // namespace
 
-int runWindowLoop(GameSession& session) {
+int runWindowLoop(GameSession& session, bool firstFrameOnly) {
     auto video = engine::sdl::WindowVideo::create("LanternHill");
     if (!video) {
         engine::log("lanternhill: no window could be opened (try --headless)");
@@ -103,6 +103,7 @@ int runWindowLoop(GameSession& session) {
             if (firstFrame) {
                 firstFrame = false;
                 engine::log("lanternhill: first frame on screen");
+                if (firstFrameOnly) running = false;
             }
         }
         const double wait = pacer.timeUntilNextFrame(seconds());

@@ -1,9 +1,13 @@
 // lanternhill: the desktop game.
 //   lanternhill [--headless] [--play SCRIPT] [--out DIR] [--writable DIR] [--server URL] [--assets DIR]...
+//               [--first-frame]
 // A window by default (mouse = finger, Esc = back key). --headless draws off screen on a virtual clock
 // that starts at the wall time; with --play it runs a scenario script (docs/scenario-language.md) and
 // exits non-zero, naming the line, when the script fails. Without --server (or the settings key
-// desktop.server) the game serves its own documents and time on a loopback port.
+// desktop.server) the game serves its own documents and time on a loopback port. --first-frame exits
+// as soon as the splash's first frame is drawn (start-up measurements).
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,8 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 #include "game/app/scenario/ScenarioDriver.h"
 #include "game/app/scenario/ScenarioPlayer.h"
 #include "hosts/desktop/GameSession.h"
@@ -27,6 +33,7 @@ namespace {
 
 struct CommandLine {
     bool headless = false;
+    bool firstFrameOnly = false;
     std::string writable;
     std::string server;
     std::string script;
@@ -39,7 +46,7 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: lanternhill [--headless] [--play SCRIPT] [--out DIR] [--seconds N] [--writable DIR]\n"
-        "                   [--server URL] [--assets DIR]...\n");
+        "                   [--server URL] [--assets DIR]... [--first-frame]\n");
     return 2;
 }
 
@@ -48,6 +55,10 @@ bool parse(int argc, char** argv, CommandLine& cl) {
         const std::string_view arg = argv[i];
         if (arg == "--headless") {
             cl.headless = true;
+            continue;
+        }
+        if (arg == "--first-frame") {
+            cl.firstFrameOnly = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -92,6 +103,13 @@ int runHeadless(const CommandLine& cl, GameSession& session) {
     ScenarioDriver driver(options);
     if (cl.script.empty()) {
         if (!session.boot()) return 1;
+        if (cl.firstFrameOnly) {
+            driver.stepFrames(1);
+            driver.renderer().clear({0, 0, 0, 255});
+            engine::Director::getInstance()->drawScene(driver.renderer());
+            SDL_RenderFlush(driver.renderer().sdl());
+            return 0;
+        }
         driver.stepSeconds(cl.seconds);
         return 0;
     }
@@ -124,10 +142,11 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         GameSession session({cl.assets, cl.server, cl.headless});
-        code = cl.headless ? runHeadless(cl, session) : runWindowLoop(session);
+        code = cl.headless ? runHeadless(cl, session) : runWindowLoop(session, cl.firstFrameOnly);
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     engine::logf("lanternhill: exit %d after %.0f ms", code, ms);
+    if (cl.firstFrameOnly) std::fprintf(stderr, "lanternhill: first frame drawn, %.1f ms after start\n", ms);
     return code;
 }

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "engine/core/Director.h"
+#include "engine/ui/TableView.h"
 #include "game/state/DataManager.h"
+#include "game/tower/MainScene.h"
+#include "game/tower/ShopLayer.h"
 #include "tests/scenario/support/BootedGame.h"
 
 namespace {
@@ -15,40 +19,27 @@ const std::filesystem::path kShots = std::filesystem::path(LH_SCENARIO_SHOTS_DIR
 
 class ScreensTest : public lh_test::BootedGameFixture {
   protected:
-    // A tower of `floors` storeys (the lobby not counted) cycling through every shop state and type.
-    void buildTower(int floors) {
-        DataManager* data = DataManager::getInstance();
-        ASSERT_TRUE(data->perseJsonData(shippedServerFile("LanternHill/json/dev_init_test.json")));
-        data->setTutorialType(static_cast<TutorialType>(99));
-        while (data->getNowBuildingMaxRank() < floors) ASSERT_TRUE(data->addFloor(false));
-        const ShopState states[] = {Empty,      Building, Built,        Open,
-                                    LevelingUp, Ordering, OrderArrived, Selling};
-        const int now = static_cast<int>(engine::clock().now());
-        int i = 0;
-        for (Shop shop : data->getShopList()) {
-            shop.state = states[i % 8];
-            shop.type = shop.state == Empty ? ShopTypeNone : ShopType(i % 10 + 1);
-            shop.level = shop.state == Empty ? 0 : i % 3 + 1;
-            shop.stockingType = shop.state >= Ordering ? StockingType(i % 3 + 1) : StockingTypeNone;
-            shop.buildStartTime = shop.levelUpStartTime = shop.orderStartTime = shop.salesStartTime =
-                now - 30;
-            ASSERT_TRUE(data->writeShop(shop));
-            ++i;
-        }
-    }
     void shoot(const std::string& name) {
         EXPECT_TRUE(driver->saveScreenshot((kShots / name).string())) << name;
     }
 };
 
 TEST_F(ScreensTest, SplashAndAlert) {
-    ASSERT_TRUE(boot(0, {0.0, 503, content_server::Faults::Body::Normal}));
+    buildTower(3);
+    ASSERT_TRUE(boot());
+    ASSERT_NE(driver->find("SplashSceneLayer"), nullptr);
+    ASSERT_EQ(driver->find("baseNode/Button_ok"), nullptr);
     shoot("splash.png");
+    session.reset();
+    restartApp();
+
+    ASSERT_TRUE(boot(0, {0.0, 503, content_server::Faults::Body::Normal}));
     driver->stepSeconds(0.4);
     ASSERT_NE(driver->find("baseNode/Button_ok"), nullptr);
     shoot("alert.png");
 }
 
+// Every floor state shows in the pictures of a tower: the cells in view after each drag are collected.
 TEST_F(ScreensTest, TowerAtThreeTwelveAndThirtyFloors) {
     for (int floors : {3, 12, 30}) {
         SCOPED_TRACE(floors);
@@ -56,7 +47,35 @@ TEST_F(ScreensTest, TowerAtThreeTwelveAndThirtyFloors) {
         ASSERT_TRUE(boot());
         ASSERT_TRUE(reachMainScene());
         driver->stepSeconds(6);  // past the opening celebrations
+        MainScene* scene = nullptr;
+        for (const auto& child : driver->runningScene()->getChildren())
+            if (auto* main = dynamic_cast<MainScene*>(child.get())) scene = main;
+        ASSERT_NE(scene, nullptr);
+        engine::TableView* table = scene->getTowerTable();
+
+        std::set<int> statesSeen;
+        auto collect = [&] {
+            for (engine::TableViewCell* cell : table->visibleCells()) {
+                for (const auto& content : cell->getChildren())
+                    if (auto* shop = dynamic_cast<ShopLayer*>(content.get()))
+                        statesSeen.insert(static_cast<int>(shop->getShop().state));
+            }
+        };
+        collect();
         shoot("tower_" + std::to_string(floors) + ".png");
+        // Upwards through the real touch path: the finger drags the tower down, one screen at a time,
+        // and the table settles before each picture.
+        for (int page = 1; floors > 3 && page <= (floors == 30 ? 3 : 1); ++page) {
+            const float before = table->getContentOffset().y;
+            driver->drag({320, 800}, {320, 300}, 30);
+            driver->stepSeconds(2);
+            EXPECT_LT(table->getContentOffset().y, before - 200) << "the drag did not scroll the tower";
+            collect();
+            shoot("tower_" + std::to_string(floors) + "_up" + std::to_string(page) + ".png");
+        }
+        if (floors == 30) {
+            EXPECT_EQ(statesSeen.size(), 8u) << "every shop state is in the pictures";
+        }
         session.reset();
         restartApp();
     }

@@ -127,12 +127,14 @@ class AdColonyStandIn : public AdColonyBridge {
         auto it = active_.find(zoneId);
         return it != active_.end() && it->second ? "active" : "loading";
     }
-    void showV4VC(const std::string& zoneId, bool, bool) override {
+    void showV4VC(const std::string&, bool, bool) override {
         if (!listener_) return;
         listener_->onAdColonyAdStarted();
-        presenter_.playMovie("AdColony", [this, zoneId](bool completed) {
+        // A movie closed early ends its attempt without a reward callback, as the SDK does for a
+        // skipped video; a reward failure is the server refusing a watched one.
+        presenter_.playMovie("AdColony", [this](bool completed) {
             listener_->onAdColonyAdAttemptFinished(true);
-            listener_->onAdColonyV4VCReward(completed, "チケット", completed ? 1 : 0);
+            if (completed) listener_->onAdColonyV4VCReward(true, "チケット", 1);
         });
     }
 

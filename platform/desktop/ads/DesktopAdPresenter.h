@@ -3,28 +3,69 @@
 #include <functional>
 #include <string>
 
-// What the desktop's ad stand-ins put on screen. The tower screens implement it later (a banner strip,
-// a full-screen interstitial or wall page, a movie that counts down and can be closed early); until
-// then HeadlessAdPresenter stands in.
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+
+// What the desktop's ad stand-ins put on screen, as engine nodes over whatever scene runs: a banner
+// strip in the bottom 100 units, a full-screen interstitial or offer-wall page with a close control,
+// and a rewarded movie that counts down and can be closed early. The overlays follow the running
+// scene when it is replaced. The methods are virtual so that tests can record the calls instead.
 class DesktopAdPresenter {
   public:
-    virtual ~DesktopAdPresenter() = default;
-    virtual void showBanner(const std::string& network) = 0;
-    virtual void hideBanner(const std::string& network) = 0;
+    // How long a movie plays, in seconds (a settings key, so that scripts can shorten it).
+    static constexpr const char* kMovieSecondsKey = "desktop.movieSeconds";
+    static constexpr int kDefaultMovieSeconds = 15;
+    static constexpr float kBannerHeight = 100.0f;
+
+    DesktopAdPresenter();
+    virtual ~DesktopAdPresenter();
+    DesktopAdPresenter(const DesktopAdPresenter&) = delete;
+    DesktopAdPresenter& operator=(const DesktopAdPresenter&) = delete;
+
+    virtual void showBanner(const std::string& network);
+    virtual void hideBanner(const std::string& network);
     // An interstitial or an offer wall ("interstitial" / "wall"), closed by the player.
-    virtual void showFullScreen(const std::string& network, const std::string& kind) = 0;
+    virtual void showFullScreen(const std::string& network, const std::string& kind);
     // A rewarded movie; done(true) when it played to its end, done(false) when it was closed early.
-    virtual void playMovie(const std::string& network, std::function<void(bool completed)> done) = 0;
-};
+    virtual void playMovie(const std::string& network, std::function<void(bool completed)> done);
 
-// Logs what would be shown; a movie ends a frame later, watched to its end unless the setting
-// kMovieOutcomeKey says "closeEarly".
-class HeadlessAdPresenter : public DesktopAdPresenter {
-  public:
-    static constexpr const char* kMovieOutcomeKey = "desktop.movieOutcome";
+    // The close controls' work ("Button_adClose", "Button_movieClose").
+    void closeFullScreen();
+    void closeMovie();
 
-    void showBanner(const std::string& network) override;
-    void hideBanner(const std::string& network) override;
-    void showFullScreen(const std::string& network, const std::string& kind) override;
-    void playMovie(const std::string& network, std::function<void(bool completed)> done) override;
+    bool isBannerShown() const { return !bannerNetwork_.empty(); }
+    bool isFullScreenShown() const { return !fullScreenNetwork_.empty(); }
+    bool isMoviePlaying() const { return static_cast<bool>(movieDone_); }
+    int movieSecondsLeft() const;
+
+  private:
+    void ensureTicking();
+    void tick(float dt);
+    // Puts the overlays of what is showing onto the running scene (again, after a scene change).
+    void attach();
+    void detach(engine::RefPtr<engine::Node>& overlay);
+    void finishMovie(bool completed);
+    void updateMovieNodes();
+
+    engine::RefPtr<engine::Node> buildBanner() const;
+    engine::RefPtr<engine::Node> buildFullScreen();
+    engine::RefPtr<engine::Node> buildMovie();
+
+    engine::TargetId tickTarget_;
+    bool ticking_ = false;
+    engine::RefPtr<engine::Scene> host_;
+
+    std::string bannerNetwork_;
+    engine::RefPtr<engine::Node> banner_;
+
+    std::string fullScreenNetwork_;
+    std::string fullScreenKind_;
+    engine::RefPtr<engine::Node> fullScreen_;
+
+    std::string movieNetwork_;
+    std::function<void(bool)> movieDone_;
+    float movieLength_ = 0.0f;
+    float movieElapsed_ = 0.0f;
+    engine::RefPtr<engine::Node> movie_;
 };

@@ -11,6 +11,7 @@
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/AdUtils.h"
 #include "game/monetisation/ConsumableItemManager.h"
+#include "game/state/DataManager.h"
 
 namespace lh_test {
 
@@ -65,6 +66,25 @@ bool BootedGameFixture::reachMainScene(double maxSeconds) {
             return driver->runningScene() && !driver->runningScene()->getChildByName("SplashSceneLayer");
         },
         maxSeconds);
+}
+
+void BootedGameFixture::buildTower(int floors) {
+    DataManager* data = DataManager::getInstance();
+    ASSERT_TRUE(data->perseJsonData(shippedServerFile("LanternHill/json/dev_init_test.json")));
+    data->setTutorialType(static_cast<TutorialType>(99));
+    while (data->getNowBuildingMaxRank() < floors) ASSERT_TRUE(data->addFloor(false));
+    const ShopState states[] = {Empty, Building, Built, Open, LevelingUp, Ordering, OrderArrived, Selling};
+    const int now = static_cast<int>(engine::clock().now());
+    int i = 0;
+    for (Shop shop : data->getShopList()) {
+        shop.state = states[i % 8];
+        shop.type = shop.state == Empty ? ShopTypeNone : ShopType(i % 10 + 1);
+        shop.level = shop.state == Empty ? 0 : i % 3;
+        shop.stockingType = shop.state >= Ordering ? StockingType(i % 3 + 1) : StockingTypeNone;
+        shop.buildStartTime = shop.levelUpStartTime = shop.orderStartTime = shop.salesStartTime = now - 30;
+        ASSERT_TRUE(data->writeShop(shop));
+        ++i;
+    }
 }
 
 void BootedGameFixture::writeServerFile(const std::string& relativePath, const std::string& text) {
