@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <unordered_set>
 
 #include "engine/backends/sdl/video/PngFile.h"
@@ -11,9 +14,42 @@ namespace engine {
 
 namespace {
 // Where a 32-bit pixel keeps its alpha in memory (our surfaces are RGBA32 or the renderer's order).
-int alphaByteIndex(const SDL_Surface* surface) {
-    const int shift = surface->format->Ashift / 8;
+int alphaByteIndex(uint32_t format) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a);
+    const int shift = a ? std::countr_zero(a) / 8 : 3;
     return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift : 3 - shift;
+}
+
+// Width and height from a PNG's signature and IHDR chunk; false for anything else.
+bool readPngSize(const std::string& path, int& width, int& height) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char header[24];
+    const bool complete = std::fread(header, 1, sizeof header, file) == sizeof header;
+    std::fclose(file);
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!complete || !std::equal(kSignature, kSignature + 8, header) ||
+        !std::equal(header + 12, header + 16, "IHDR"))
+        return false;
+    auto bigEndian = [&](int at) {
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) |
+               (uint32_t(header[at + 2]) << 8) | uint32_t(header[at + 3]);
+    };
+    const uint32_t w = bigEndian(16), h = bigEndian(20);
+    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+// True when the renderer keeps textures of this format as they are (no converted shadow copy).
+bool rendererTakesFormat(const SDL_RendererInfo& info, uint32_t format) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        if (info.texture_formats[i] == format) return true;
+    }
+    return false;
 }
 
 std::unordered_set<Texture*>& liveTextures() {
@@ -52,6 +88,16 @@ RefPtr<Texture> Texture::createWithFile(const std::string& fullPath) {
     return createWithSurface(sdl::loadImageRgba(fullPath), fullPath);
 }
 
+RefPtr<Texture> Texture::createOnDemand(const std::string& fullPath) {
+    int width = 0, height = 0;
+    if (!readPngSize(fullPath, width, height)) return createWithFile(fullPath);
+    RefPtr<Texture> texture(new Texture());
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->sourcePath_ = fullPath;
+    return texture;
+}
+
 RefPtr<Texture> Texture::createRenderTarget(SDL_Renderer* renderer, int pixelWidth, int pixelHeight) {
     if (!renderer || pixelWidth <= 0 || pixelHeight <= 0) return nullptr;
     SDL_Texture* sdlTex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -74,23 +120,37 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
     if (texture_ && owner_ == renderer) return texture_;
     if (renderTarget_) return nullptr;  // its pixels live only on the renderer that made it
     dropUpload();
-    if (!surface_ && !sourcePath_.empty()) {
-        if (SDL_Surface* reloaded = sdl::loadImageRgba(sourcePath_)) surface_ = reloaded;
-    }
-    if (!surface_ || !renderer) return nullptr;
+    if (!renderer || !ensurePixels()) return nullptr;
     // Kept and uploaded in the renderer's own pixel order: the software rasteriser then blends and
     // copies without converting every pixel of every draw (our decoded RGBA is not its native order).
     // Converting in place keeps one copy of the pixels, not a second one for the upload.
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0 &&
-        SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]) && SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 &&
+    const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+    if (known && info.num_texture_formats > 0 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]) &&
+        SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4 &&
         info.texture_formats[0] != surface_->format->format) {
         if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface_, info.texture_formats[0], 0)) {
             SDL_FreeSurface(surface_);
             surface_ = converted;
         }
     }
-    texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    // The software renderer keeps its own surface per texture. For an image that can be decoded again
+    // from its file, that surface becomes the only copy: a streaming texture lets us read it back for
+    // the opaque-box checks and upright copies, and the image is not held twice.
+    if (known && (info.flags & SDL_RENDERER_SOFTWARE) && !sourcePath_.empty() && !SDL_MUSTLOCK(surface_) &&
+        rendererTakesFormat(info, surface_->format->format)) {
+        texture_ = SDL_CreateTexture(renderer, surface_->format->format, SDL_TEXTUREACCESS_STREAMING, width_,
+                                     height_);
+        if (texture_ && SDL_UpdateTexture(texture_, nullptr, surface_->pixels, surface_->pitch) == 0) {
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+            pixelsInUpload_ = true;
+        } else if (texture_) {
+            SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+        }
+    }
+    if (!texture_) texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
     if (!texture_) {
         logf("Texture upload %s: %s", sourcePath_.c_str(), SDL_GetError());
         return nullptr;
@@ -101,18 +161,18 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
 }
 
 bool Texture::isOpaque(int x, int y, int width, int height) {
-    if (!surface_ || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > width_ ||
+    if (renderTarget_ || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > width_ ||
         y + height > height_)
         return false;
     const uint64_t key = (uint64_t(uint16_t(x)) << 48) | (uint64_t(uint16_t(y)) << 32) |
                          (uint64_t(uint16_t(width)) << 16) | uint64_t(uint16_t(height));
     if (auto it = opaqueBoxes_.find(key); it != opaqueBoxes_.end()) return it->second;
+    PixelAccess access;
+    if (!lockPixels(access)) return false;
     bool opaque = true;
-    const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
-    const auto* pixels = static_cast<const uint8_t*>(surface_->pixels);
-    const int alphaByte = alphaByteIndex(surface_);
+    const int alphaByte = alphaByteIndex(access.format);
     for (int row = y; opaque && row < y + height; ++row) {
-        const uint8_t* p = pixels + size_t(row) * size_t(surface_->pitch) + size_t(x) * 4 + alphaByte;
+        const uint8_t* p = access.pixels + size_t(row) * size_t(access.pitch) + size_t(x) * 4 + alphaByte;
         for (int col = 0; col < width; ++col, p += 4) {
             if (*p != 255) {
                 opaque = false;
@@ -120,13 +180,13 @@ bool Texture::isOpaque(int x, int y, int width, int height) {
             }
         }
     }
-    if (locked) SDL_UnlockSurface(surface_);
+    unlockPixels();
     opaqueBoxes_.emplace(key, opaque);
     return opaque;
 }
 
 Texture* Texture::uprightCopy(int x, int y, int width, int height, bool turned, bool mirrorX, bool mirrorY) {
-    if (!surface_ || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > width_ ||
+    if (renderTarget_ || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > width_ ||
         y + height > height_)
         return nullptr;
     const auto key =
@@ -135,10 +195,14 @@ Texture* Texture::uprightCopy(int x, int y, int width, int height, bool turned, 
     // A frame stored turned clockwise stands upright width x height swapped: its top row is the box's
     // right column read downwards.
     const int outW = turned ? height : width, outH = turned ? width : height;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, surface_->format->format);
-    if (!out) return nullptr;
-    const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
-    const auto* in = static_cast<const uint8_t*>(surface_->pixels);
+    PixelAccess access;
+    if (!lockPixels(access)) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, access.format);
+    if (!out) {
+        unlockPixels();
+        return nullptr;
+    }
+    const auto* in = access.pixels;
     auto* pixels = static_cast<uint8_t*>(out->pixels);
     for (int oy = 0; oy < outH; ++oy) {
         auto* row = reinterpret_cast<uint32_t*>(pixels + size_t(oy) * size_t(out->pitch));
@@ -147,11 +211,11 @@ Texture* Texture::uprightCopy(int x, int y, int width, int height, bool turned, 
             const int ux = mirrorX ? outW - 1 - ox : ox;
             const int sx = turned ? x + width - 1 - uy : x + ux;
             const int sy = turned ? y + ux : y + uy;
-            row[ox] = *reinterpret_cast<const uint32_t*>(in + size_t(sy) * size_t(surface_->pitch) +
-                                                         size_t(sx) * 4);
+            row[ox] =
+                *reinterpret_cast<const uint32_t*>(in + size_t(sy) * size_t(access.pitch) + size_t(sx) * 4);
         }
     }
-    if (locked) SDL_UnlockSurface(surface_);
+    unlockPixels();
     RefPtr<Texture> copy = createWithSurface(out);
     Texture* result = copy.get();
     uprightCopies_.emplace(key, std::move(copy));
@@ -162,6 +226,49 @@ void Texture::dropUpload() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     owner_ = nullptr;
+    pixelsInUpload_ = false;
+}
+
+bool Texture::ensurePixels() {
+    if (surface_ || pixelsInUpload_) return true;
+    if (sourcePath_.empty() || decodeFailed_) return false;
+    SDL_Surface* decoded = sdl::loadImageRgba(sourcePath_);
+    if (!decoded) {
+        decodeFailed_ = true;  // logged once, not on every frame that draws it
+        logf("Texture %s: cannot decode", sourcePath_.c_str());
+        return false;
+    }
+    surface_ = decoded;
+    width_ = decoded->w;
+    height_ = decoded->h;
+    return true;
+}
+
+bool Texture::lockPixels(PixelAccess& access) {
+    if (!ensurePixels()) return false;
+    if (surface_) {
+        surfaceLocked_ = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
+        access = {static_cast<const unsigned char*>(surface_->pixels), surface_->pitch,
+                  surface_->format->format};
+        return true;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr) != 0 ||
+        SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
+        return false;
+    access = {static_cast<const unsigned char*>(pixels), pitch, format};
+    return true;
+}
+
+void Texture::unlockPixels() {
+    if (surface_) {
+        if (surfaceLocked_) SDL_UnlockSurface(surface_);
+        surfaceLocked_ = false;
+    } else if (texture_) {
+        SDL_UnlockTexture(texture_);
+    }
 }
 
 void Texture::releaseAllFor(SDL_Renderer* renderer) {

@@ -23,6 +23,10 @@ class Texture : public Ref {
     // Takes ownership of the surface (converted to RGBA if needed). Null for a null surface.
     static RefPtr<Texture> createWithSurface(SDL_Surface* surface, std::string sourcePath = {});
     static RefPtr<Texture> createWithFile(const std::string& fullPath);
+    // A PNG whose size is read from its header now and whose pixels are decoded on first use (first
+    // draw or pixel access): sheets registered at launch cost nothing until a screen shows them. Other
+    // formats are decoded at once. Null when the file cannot be read.
+    static RefPtr<Texture> createOnDemand(const std::string& fullPath);
     // A texture the renderer draws into (render textures). Pixel size, cleared to transparent.
     static RefPtr<Texture> createRenderTarget(SDL_Renderer* renderer, int pixelWidth, int pixelHeight);
     ~Texture() override;
@@ -35,7 +39,9 @@ class Texture : public Ref {
 
     // The SDL texture for this renderer, uploading (or re-uploading after a renderer change) on demand.
     SDL_Texture* sdlTexture(SDL_Renderer* renderer);
-    // The decoded pixels, when still held (images keep them so that another renderer can use them).
+    // The decoded pixels while they are held on the CPU: null before an on-demand image is first used,
+    // and after an image read from a file was uploaded to the software renderer, whose copy is then
+    // the only one (pixel reads use it; the file is decoded again for another renderer).
     SDL_Surface* surface() const { return surface_; }
 
     // True when every pixel of the box (texture pixels, from the top-left) is fully opaque, so that a
@@ -52,8 +58,17 @@ class Texture : public Ref {
     static void releaseAllFor(SDL_Renderer* renderer);
 
   private:
+    struct PixelAccess {
+        const unsigned char* pixels = nullptr;
+        int pitch = 0;
+        uint32_t format = 0;
+    };
+
     Texture();
     void dropUpload();
+    bool ensurePixels();
+    bool lockPixels(PixelAccess& access);
+    void unlockPixels();
 
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -61,6 +76,9 @@ class Texture : public Ref {
     int width_ = 0;
     int height_ = 0;
     bool renderTarget_ = false;
+    bool pixelsInUpload_ = false;  // the CPU copy was dropped: the upload holds the only pixels
+    bool decodeFailed_ = false;
+    bool surfaceLocked_ = false;
     std::string sourcePath_;
     std::unordered_map<uint64_t, bool> opaqueBoxes_;
     std::map<std::tuple<int, int, int, int, int>, RefPtr<Texture>> uprightCopies_;

@@ -17,7 +17,7 @@ Texture* TextureCache::addImage(std::string_view filename) {
         return nullptr;
     }
     if (auto it = textures_.find(fullPath); it != textures_.end()) return it->second.get();
-    RefPtr<Texture> texture = Texture::createWithFile(fullPath);
+    RefPtr<Texture> texture = Texture::createOnDemand(fullPath);
     if (!texture) return nullptr;
     Texture* raw = texture.get();
     textures_.emplace(fullPath, std::move(texture));

@@ -37,11 +37,16 @@ std::string number(double value) {
     return buffer;
 }
 
+// Built by appending: gcc 12 at -O3 warns falsely (-Wrestrict) on "{" + std::string.
 std::string pointText(double x, double y) {
-    return "{" + number(x) + "," + number(y) + "}";
+    std::string text = "{";
+    text.append(number(x)).append(",").append(number(y)).append("}");
+    return text;
 }
 std::string rectText(const Rect& r) {
-    return "{" + pointText(r.x, r.y) + "," + pointText(r.width, r.height) + "}";
+    std::string text = "{";
+    text.append(pointText(r.x, r.y)).append(",").append(pointText(r.width, r.height)).append("}");
+    return text;
 }
 
 }  // namespace
