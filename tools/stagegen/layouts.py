@@ -149,7 +149,7 @@ def free_layer():
         sprite("room", "free_room.png", (0, 0), anchor=[0, 0]),
         sprite("bulb_glow", "stage_glow.png", (80, 150), color=WARM, scale=0.9, opacity=150),
         text("txt_free", "空き店舗", (275, 122), 30, color=INK, outline=0),
-        text("txt_hint", "タップして出店しよう", (275, 88), 16, color=RED, outline=0),
+        text("txt_hint", "タップして出店しよう", (275, 88), 13, color=RED, outline=0),
     ]
     tracks = [track("bulb_glow", "opacity", [{"frame": 0, "value": 150}, {"frame": 50, "value": 190},
                                              {"frame": 54, "value": 80}, {"frame": 58, "value": 170},
