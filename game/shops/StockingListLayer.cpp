@@ -405,25 +405,33 @@ double StockingListLayer::remainingSaleTime() const {
     return remainingUntil(shop.salesStartTime, data().getStocking(shop).consumedTime);
 }
 
+void StockingListLayer::lightItemIcon(int index, engine::RefPtr<engine::FiniteTimeAction> pulse) {
+    engine::Node* icon = stockNode->findChildByName("item" + std::to_string(index + 1));
+    if (!icon) return;
+    icon->setOpacity(255);
+    if (!pulse) return;
+    icon->stopAllActions();
+    icon->runAction(engine::RepeatForever::create(pulse));
+}
+
+void StockingListLayer::showSkipCost(Button* button, double remaining, const char* barName, double total) {
+    ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
+    ticketLabelLengthCheck();
+    activeLine.ticketLabel = addTicketLabel(button);
+    activeLine.bar = button->findChildByName<engine::ui::LoadingBar>(barName);
+    if (activeLine.bar && total > 0)
+        activeLine.bar->setPercent(static_cast<float>(remaining / total * 100.0));
+}
+
 void StockingListLayer::setOrderButtonValue(int index) {
     Button* button = loadLine(index, "stock-node/Node_btn_item_ordering.csb", false);
     if (!button) return;
-    if (engine::Node* icon = stockNode->findChildByName("item" + std::to_string(index + 1))) {
-        icon->setOpacity(255);
-        icon->stopAllActions();
-        icon->runAction(engine::RepeatForever::create(ActionAnimation::slowBigSmallAnimation()));
-    }
-    const Stocking stocking = data().getStocking(shop);
+    lightItemIcon(index, ActionAnimation::slowBigSmallAnimation());
     const double remaining = remainingOrderTime();
     activeLine.button = button;
     activeLine.timeLabel =
         replaceText(button, "txt_orderTime", Utils::time00String(remaining), -8, 4, 0.54f, 0.58f);
-    ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
-    ticketLabelLengthCheck();
-    activeLine.ticketLabel = addTicketLabel(button);
-    activeLine.bar = button->findChildByName<engine::ui::LoadingBar>("LoadingBar_1");
-    if (activeLine.bar && stocking.orderTime > 0)
-        activeLine.bar->setPercent(static_cast<float>(remaining / stocking.orderTime * 100.0));
+    showSkipCost(button, remaining, "LoadingBar_1", data().getStocking(shop).orderTime);
     showTextAnimation("ProjectNode_stocking", "stock-node/txt_animation_shiiretyuu.csb", index, 8);
 
     button->setTouchEnabled(true);
@@ -446,8 +454,7 @@ void StockingListLayer::setOrderButtonValue(int index) {
 void StockingListLayer::setWaitButtonValue(int index) {
     Button* button = loadLine(index, "stock-node/Node_btn_item_sellstart.csb", false);
     if (!button) return;
-    if (engine::Node* icon = stockNode->findChildByName("item" + std::to_string(index + 1)))
-        icon->setOpacity(255);
+    lightItemIcon(index);
     button->setTouchEnabled(true);
     button->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { waitCallback(sender, type); });
@@ -462,24 +469,14 @@ void StockingListLayer::setWaitButtonValue(int index) {
 void StockingListLayer::setStockingButtonValue(int index) {
     Button* button = loadLine(index, "stock-node/Node_btn_item_selling.csb", false);
     if (!button) return;
-    if (engine::Node* icon = stockNode->findChildByName("item" + std::to_string(index + 1))) {
-        icon->setOpacity(255);
-        icon->stopAllActions();
-        icon->runAction(engine::RepeatForever::create(ActionAnimation::hiBigSmallAnimation()));
-    }
-    const Stocking stocking = data().getStocking(shop);
+    lightItemIcon(index, ActionAnimation::hiBigSmallAnimation());
     const double remaining = remainingSaleTime();
     const std::string left = format0f(remaining);
     activeLine.button = button;
     const float scale = left.size() > 4 ? 0.53f : 0.57f;
     activeLine.timeLabel = replaceText(button, "txt_lastqty", left, 4, 1, scale, scale);
     if (activeLine.timeLabel) activeLine.timeLabel->setColor(engine::Color3B::white());
-    ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
-    ticketLabelLengthCheck();
-    activeLine.ticketLabel = addTicketLabel(button);
-    activeLine.bar = button->findChildByName<engine::ui::LoadingBar>("LoadingBar_2");
-    if (activeLine.bar && stocking.consumedTime > 0)
-        activeLine.bar->setPercent(static_cast<float>(remaining / stocking.consumedTime * 100.0));
+    showSkipCost(button, remaining, "LoadingBar_2", data().getStocking(shop).consumedTime);
     showTextAnimation("ProjectNode_salling", "stock-node/txt_animation_hanbaityuu.csb", index, 1);
 
     button->setTouchEnabled(true);

@@ -9,6 +9,7 @@
 #include "game/tower/BaseScene.h"
 
 namespace engine {
+class FiniteTimeAction;
 class LabelBMFont;
 namespace ui {
 class Button;
@@ -79,6 +80,10 @@ class StockingListLayer : public BaseScene {
     engine::LabelBMFont* replaceText(engine::Node* button, const char* textName, const std::string& value,
                                      float dx, float dy, float scaleX, float scaleY);
     engine::LabelBMFont* addTicketLabel(engine::Node* button);
+    // Lights the line's item icon; a running line also pulses it with the given action.
+    void lightItemIcon(int index, engine::RefPtr<engine::FiniteTimeAction> pulse = nullptr);
+    // The ticket price of finishing the remaining wait now, and the wait's progress bar.
+    void showSkipCost(engine::ui::Button* button, double remaining, const char* barName, double total);
     void placeTicketLabel(engine::Node* button, engine::LabelBMFont* label);
     void showTextAnimation(const char* nodeName, const char* timelineName, int index, float dx);
     void listenLine(engine::Node* node, const char* eventName, std::function<void()> onEvent);
