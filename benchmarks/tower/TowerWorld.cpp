@@ -14,11 +14,11 @@
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/TableView.h"
-#include "game/app/NativeManager.h"
+#include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 #include "game/tower/MainScene.h"
 #include "platform/desktop/native/DesktopNativeBackend.h"
-#include "tests/state/TestConfig.h"
+#include "testkit/TestConfig.h"
 
 using namespace engine;
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 // Builds node trees from our layout files (JSON under assets/layouts/, see docs/layout-format.md).
-// The game names layouts by their documented names: "Layer_alert.csb" is "layouts/Layer_alert.json",
+// The game names layouts by the names in its code: "Layer_alert.csb" is "layouts/Layer_alert.json",
 // "Lantern_common_asetts/item_quantity.csb" is "layouts/Lantern_common_asetts/item_quantity.json".
 // A bad file gives null and one log line naming the file and the member at fault.
 class LayoutLoader {

@@ -6,7 +6,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "game/app/AppConfig.h"
+#include "game/services/AppConfig.h"
 
 namespace server_endpoints {
 

@@ -10,6 +10,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "game/state/TicketPrices.h"
 
 namespace {
 
@@ -51,10 +52,15 @@ std::string Utils::time00String(double seconds) {
 }
 
 int Utils::getTicketCountForTime(double remainingSeconds, double secondsPerTicket) {
-    if (!(secondsPerTicket > 0) || !(remainingSeconds > 0)) return 1;
-    const double count = std::ceil(remainingSeconds / secondsPerTicket);
-    if (count >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return count < 1 ? 1 : static_cast<int>(count);
+    return TicketPrices::ticketsForWait(remainingSeconds, secondsPerTicket);
+}
+
+int Utils::getShopTicketCountForTime(ShopType type, double remainingSeconds) {
+    return TicketPrices::shopWait(type, remainingSeconds);
+}
+
+int Utils::getAddFloorTicketCountForTime(double remainingSeconds) {
+    return TicketPrices::floorConstruction(remainingSeconds);
 }
 
 bool Utils::isOneHourDiff(double serverUnixSeconds) {

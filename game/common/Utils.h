@@ -12,9 +12,8 @@ class Node;
 class Action;
 }  // namespace engine
 
-// Stateless helpers shared by the screens. The node factories at the bottom need the renderer and live
-// in UtilsNodes.cpp (game_common_ui); the ticket prices need the configuration and live with the state
-// library (game_state); everything else is in game_utils.
+// Stateless helpers shared by the screens. The node factories at the bottom live in UtilsNodes.cpp; the
+// ticket prices are the state layer's (TicketPrices), offered here under the names the screens use.
 class Utils {
   public:
     // Coins and tickets as the player reads them: truncated toward zero, "," every three digits

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "game/app/AppConfig.h"
-#include "game/app/NativeManager.h"
+#include "game/services/AppConfig.h"
+#include "game/services/NativeManager.h"
 #include "game/common/Utils.h"
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/state/DataManager.h"

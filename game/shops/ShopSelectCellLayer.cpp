@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/AudioManager.h"
 #include "game/state/DataManager.h"
-#include "game/tower/ActionAnimation.h"
+#include "game/common/ActionAnimation.h"
 
 using engine::ui::Widget;
 

@@ -10,13 +10,13 @@
 #include "engine/core/EventListenerTouch.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
-#include "game/app/NativeManager.h"
-#include "game/common/AlertLayer.h"
+#include "game/services/NativeManager.h"
+#include "game/dialogs/AlertLayer.h"
 #include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
 #include "game/shops/ShopSelectCellLayer.h"
 #include "game/state/DataManager.h"
-#include "game/tower/ActionAnimation.h"
+#include "game/common/ActionAnimation.h"
 
 using engine::ui::Widget;
 

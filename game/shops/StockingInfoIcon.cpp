@@ -10,7 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/state/DataManager.h"
-#include "game/tower/ActionAnimation.h"
+#include "game/common/ActionAnimation.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "game/state/ConfigRecords.h"
 #include "game/state/Shop.h"
-#include "game/tower/BaseScene.h"
+#include "game/common/BaseScene.h"
 
 namespace engine {
 class FiniteTimeAction;

@@ -1,7 +1,7 @@
 // DataManager: adding floors, rank titles, share texts and story gating.
 #include <cstdio>
 
-#include "game/app/NativeManager.h"
+#include "game/services/NativeManager.h"
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
 #include "game/state/StateEngine.h"

@@ -5,7 +5,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/core/Value.h"
-#include "game/app/NativeManager.h"
+#include "game/services/NativeManager.h"
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
 #include "game/state/StateEngine.h"

@@ -14,12 +14,12 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
-#include "game/app/NativeManager.h"
+#include "game/services/NativeManager.h"
 #include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
 #include "game/monetisation/AdManager.h"
 #include "game/state/DataManager.h"
-#include "game/tower/ActionAnimation.h"
+#include "game/common/ActionAnimation.h"
 
 using engine::ui::Widget;
 

@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/Utils.h"
 #include "game/state/DataManager.h"
-#include "game/tower/ActionAnimation.h"
+#include "game/common/ActionAnimation.h"
 
 using namespace engine;
 

@@ -25,7 +25,7 @@
 #include "game/common/Utils.h"
 #include "game/shops/StockingInfoIcon.h"
 #include "game/state/DataManager.h"
-#include "game/tower/ActionAnimation.h"
+#include "game/common/ActionAnimation.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
-#include "game/app/NativeManager.h"
+#include "game/services/NativeManager.h"
 #include "game/monetisation/AdNetworks.h"
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/monetisation/ShareUtils.h"

@@ -1,6 +1,6 @@
 #include "hosts/desktop/EmbeddedServer.h"
 
-#include "tools/content-server/ContentServer.h"
+#include "server/ContentServer.h"
 
 EmbeddedServer::EmbeddedServer() = default;
 

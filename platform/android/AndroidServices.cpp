@@ -3,17 +3,15 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "game/app/NativeManager.h"
+#include "game/monetisation/AdNetworks.h"
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/monetisation/ShareUtils.h"
+#include "game/services/NativeManager.h"
+#include "platform/android/AdPlatformCallsAndroid.h"
 #include "platform/android/ConsumableItemManagerAndroid.h"
 #include "platform/android/JniHelper.h"
 #include "platform/android/NativeManager4Android.h"
 #include "platform/android/SharePlatformAndroid.h"
-#ifdef LH_ANDROID_WITH_ADS
-#include "game/monetisation/AdNetworks.h"
-#include "platform/android/AdPlatformCallsAndroid.h"
-#endif
 
 namespace {
 AndroidApplicationFactory g_applicationFactory = nullptr;
@@ -28,10 +26,8 @@ void installAndroidServices() {
     ConsumableItemManager::setPlatformFactory(
         [] { return std::make_unique<ConsumableItemManagerAndroid>(); });
     ShareUtils::setPlatform(std::make_unique<SharePlatformAndroid>());
-#ifdef LH_ANDROID_WITH_ADS
     // The networks' own SDK bridges are the vendors' packages; only the game's Java ad calls are ours.
     AdNetworks::installed().platform = std::make_unique<AdPlatformCallsAndroid>();
-#endif
 }
 
 extern "C" {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/app/NativeBackend.h"
+#include "game/services/NativeBackend.h"
 
 // The operating system's services through static methods of the Java activity.
 class NativeManager4Android : public NativeBackend {

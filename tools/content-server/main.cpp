@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/content-server/ContentServer.h"
+#include "server/ContentServer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/core/Director.h"
-#include "game/app/NativeManager.h"
+#include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 #include "tools/sim/SessionClock.h"
 #include "tools/sim/SessionSchedule.h"

@@ -6,8 +6,8 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
-#include "game/common/Utils.h"
 #include "game/state/DataManager.h"
+#include "game/state/TicketPrices.h"
 
 namespace {
 
@@ -222,7 +222,7 @@ void ScriptedPlayer::skipFloorConstruction(int64_t now, int64_t sessionEnd) {
     const int64_t remaining = static_cast<int64_t>(std::trunc(start + dm().getAddFloorTime())) - now;
     // Worth a ticket only when the crane would still be running after the player puts the phone down.
     if (remaining <= sessionEnd - now) return;
-    const int cost = Utils::getAddFloorTicketCountForTime(static_cast<double>(remaining));
+    const int cost = TicketPrices::floorConstruction(static_cast<double>(remaining));
     if (cost > options_.skipMaxTickets || cost > dm().getNowTicket()) return;
     if (!dm().setTicketReduceTicket(cost)) return;
     tickets_.spent("floor skip", cost);
@@ -260,7 +260,7 @@ int64_t ScriptedPlayer::nextUsefulLook(const std::vector<Shop>& floors, int64_t 
         const int limit = std::min(options_.skipMaxTickets, dm().getNowTicket());
         if (craneEnd > session.end) {
             for (int64_t l = nextLook(after, session); l < look; l = nextLook(l, session)) {
-                if (Utils::getAddFloorTicketCountForTime(static_cast<double>(craneEnd - l)) <= limit)
+                if (TicketPrices::floorConstruction(static_cast<double>(craneEnd - l)) <= limit)
                     return l;
             }
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/NativeBackend.h"
+#include "game/services/NativeBackend.h"
 
 // The simulator has no phone: notifications and analytics go nowhere, quietly.
 class SilentNativeBackend final : public NativeBackend {

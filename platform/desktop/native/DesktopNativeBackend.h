@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/app/NativeBackend.h"
+#include "game/services/NativeBackend.h"
 
 // The desktop stand-in for the phone's services. It records every call the game makes, to the debug
 // log and as one JSON object per line in the writable directory, so that tests and the studio can see

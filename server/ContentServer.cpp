@@ -1,0 +1,198 @@
+#include "server/ContentServer.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "server/SafePath.h"
+
+namespace content_server {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+// A stalled answer gives up by itself eventually, so a forgotten server cannot pin a thread for ever.
+constexpr double kLongestStallSeconds = 300.0;
+
+const char* contentTypeFor(const fs::path& file) {
+    const std::string ext = file.extension().string();
+    if (ext == ".json") return kJsonType;
+    if (ext == ".txt") return "text/plain; charset=utf-8";
+    if (ext == ".html") return "text/html; charset=utf-8";
+    if (ext == ".png") return "image/png";
+    return "application/octet-stream";
+}
+
+bool readFile(const fs::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = std::move(buffer).str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+}  // namespace
+
+struct ContentServer::Impl {
+    Options options;
+    fs::path root;
+    httplib::Server server;
+    std::thread thread;
+    std::atomic<bool> running{false};
+    int port = 0;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    Faults faults;
+
+    // True when stop() cut the wait short.
+    bool waitUnlessStopped(double seconds) {
+        std::unique_lock lock(mutex);
+        return wake.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
+    }
+
+    Faults currentFaults() {
+        std::lock_guard lock(mutex);
+        return faults;
+    }
+
+    int64_t now() const { return options.now ? options.now() : engine::clock().now(); }
+
+    void handle(const httplib::Request& request, httplib::Response& response) {
+        const Faults f = currentFaults();
+        if (f.delaySeconds > 0.0 && waitUnlessStopped(f.delaySeconds)) {
+            response.status = 503;
+            return;
+        }
+
+        int status = 200;
+        std::string body;
+        const char* type = kJsonType;
+        if (request.path == kTimeServicePath) {
+            body = "{\"st\":" + std::to_string(now()) + "}";
+        } else {
+            const ResolvedPath resolved = resolveUnderRoot(root, request.path);
+            if (resolved.check == PathCheck::Forbidden) {
+                engine::logf("content server: refused path %s", request.path.c_str());
+                status = 403;
+                body = "{\"error\":\"forbidden\"}";
+            } else if (resolved.check == PathCheck::NotFound || !readFile(resolved.file, body)) {
+                status = 404;
+                body = "{\"error\":\"not found\"}";
+            } else {
+                type = contentTypeFor(resolved.file);
+            }
+        }
+
+        if (f.status != 0) status = f.status;
+        response.status = status;
+        switch (f.body) {
+            case Faults::Body::Normal:
+                response.set_content(body, type);
+                break;
+            case Faults::Body::Empty:
+                response.set_content("", type);
+                break;
+            case Faults::Body::Garbage:
+                response.set_content("<html>}{ not json", type);
+                break;
+            case Faults::Body::Stall:
+                response.set_chunked_content_provider(type, [this](size_t offset, httplib::DataSink& sink) {
+                    if (offset == 0) {
+                        sink.write("{", 1);
+                        return true;
+                    }
+                    waitUnlessStopped(kLongestStallSeconds);
+                    return false;
+                });
+                break;
+        }
+    }
+};
+
+ContentServer::ContentServer(Options options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    impl_->faults = impl_->options.faults;
+}
+
+ContentServer::~ContentServer() {
+    stop();
+}
+
+bool ContentServer::start() {
+    Impl& s = *impl_;
+    if (s.running) return true;
+    std::error_code error;
+    s.root = fs::canonical(s.options.root, error);
+    if (error || !fs::is_directory(s.root)) {
+        engine::logf("content server: %s is not a folder", s.options.root.c_str());
+        return false;
+    }
+
+    // One request per connection: a kept-alive idle connection would hold stop() for seconds.
+    s.server.set_keep_alive_max_count(1);
+    s.server.set_read_timeout(2, 0);
+    s.server.set_write_timeout(2, 0);
+    s.server.Get(".*", [&s](const httplib::Request& request, httplib::Response& response) {
+        s.handle(request, response);
+    });
+
+    const int bound = s.options.port == 0
+                          ? s.server.bind_to_any_port(s.options.host)
+                          : (s.server.bind_to_port(s.options.host, s.options.port) ? s.options.port : -1);
+    if (bound <= 0) {
+        engine::logf("content server: cannot listen on %s:%d", s.options.host.c_str(), s.options.port);
+        return false;
+    }
+    s.port = bound;
+    s.thread = std::thread([&s] { s.server.listen_after_bind(); });
+    // stop() only reaches a server whose accept loop has begun.
+    for (int i = 0; i < 5000 && !s.server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s.running = true;
+    return true;
+}
+
+void ContentServer::stop() {
+    Impl& s = *impl_;
+    if (!s.running) return;
+    {
+        std::lock_guard lock(s.mutex);
+        s.stopping = true;
+    }
+    s.wake.notify_all();
+    s.server.stop();
+    if (s.thread.joinable()) s.thread.join();
+    s.running = false;
+}
+
+bool ContentServer::isRunning() const {
+    return impl_->running;
+}
+
+int ContentServer::port() const {
+    return impl_->port;
+}
+
+std::string ContentServer::baseUrl() const {
+    return "http://" + impl_->options.host + ":" + std::to_string(impl_->port);
+}
+
+void ContentServer::setFaults(const Faults& faults) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->faults = faults;
+}
+
+}  // namespace content_server

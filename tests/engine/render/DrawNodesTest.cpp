@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Node.h"
+#include "engine/render/ClippingRectangleNode.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "tests/engine/render/support/HeadlessCanvas.h"
+
+using namespace engine;
+using lhtest::channel;
+using lhtest::rgba;
+
+namespace {
+
+constexpr unsigned kBlack = rgba(0, 0, 0);
+constexpr unsigned kRed = rgba(255, 0, 0);
+constexpr unsigned kBlue = rgba(0, 0, 255);
+constexpr unsigned kGreen = rgba(0, 255, 0);
+
+class DrawNodesTest : public ::testing::Test {
+  protected:
+    lhtest::HeadlessCanvas canvas{100, 100};
+    RefPtr<Node> root = Node::create();
+};
+
+TEST_F(DrawNodesTest, SpriteCoversItsBoxAndNothingElse) {
+    canvas.writePng("red.png", 20, 10, kRed);
+    auto sprite = Sprite::create("red.png");
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(50, 50);  // centred anchor: covers x 40..60, y 45..55
+    root->addChild(sprite);
+    canvas.draw(*root);
+
+    EXPECT_EQ(canvas.pixel(40, 45), kRed);
+    EXPECT_EQ(canvas.pixel(59, 54), kRed);
+    EXPECT_EQ(canvas.pixel(39, 50), kBlack);
+    EXPECT_EQ(canvas.pixel(60, 50), kBlack);
+    EXPECT_EQ(canvas.pixel(50, 44), kBlack);
+    EXPECT_EQ(canvas.pixel(50, 55), kBlack);
+
+    // Scaled about the anchor, then rotated a quarter turn: the box becomes 20 wide x 40 tall.
+    sprite->setScale(2.0f);
+    sprite->setRotation(90);
+    canvas.draw(*root);
+    EXPECT_EQ(canvas.pixel(41, 31), kRed);
+    EXPECT_EQ(canvas.pixel(58, 68), kRed);
+    EXPECT_EQ(canvas.pixel(38, 50), kBlack);
+    EXPECT_EQ(canvas.pixel(50, 72), kBlack);
+}
+
+TEST_F(DrawNodesTest, FlipsAndRotationKeepTheImageTheRightWayRound) {
+    canvas.writePng("halves.png", 20, 20, kRed, kBlue);  // blue left, red right
+    auto sprite = Sprite::create("halves.png");
+    sprite->setPosition(50, 50);
+    root->addChild(sprite);
+
+    struct Case {
+        bool flipX;
+        float rotation;
+        unsigned left, right;
+    } cases[] = {
+        {false, 0, kBlue, kRed},
+        {true, 0, kRed, kBlue},
+        {false, 180, kRed, kBlue},  // the general (geometry) path
+        {true, 180, kBlue, kRed},
+    };
+    for (const Case& c : cases) {
+        sprite->setFlippedX(c.flipX);
+        sprite->setRotation(c.rotation);
+        canvas.draw(*root);
+        EXPECT_EQ(canvas.pixel(43, 50), c.left) << "flip " << c.flipX << " rotation " << c.rotation;
+        EXPECT_EQ(canvas.pixel(56, 50), c.right) << "flip " << c.flipX << " rotation " << c.rotation;
+    }
+}
+
+TEST_F(DrawNodesTest, NestedClippingIntersects) {
+    auto outer = ClippingRectangleNode::create({10, 10, 50, 50});
+    auto inner = ClippingRectangleNode::create({30, 0, 60, 20});  // in outer's space
+    auto fill = LayerColor::create({0, 255, 0, 255}, 100, 100);
+    inner->addChild(fill);
+    outer->addChild(inner);
+    root->addChild(outer);
+    canvas.draw(*root);
+
+    // Visible: x 30..60, y 10..20 (outer's bottom edge, inner's top edge).
+    EXPECT_EQ(canvas.pixel(30, 10), kGreen);
+    EXPECT_EQ(canvas.pixel(59, 19), kGreen);
+    EXPECT_EQ(canvas.pixel(29, 15), kBlack);
+    EXPECT_EQ(canvas.pixel(60, 15), kBlack);
+    EXPECT_EQ(canvas.pixel(45, 20), kBlack);
+    EXPECT_EQ(canvas.pixel(45, 9), kBlack);
+
+    // Drawing after the clips were popped is not clipped any more.
+    auto after = LayerColor::create({0, 0, 255, 255}, 5, 5);
+    after->setPosition(90, 90);
+    root->addChild(after);
+    canvas.draw(*root);
+    EXPECT_EQ(canvas.pixel(92, 92), kBlue);
+}
+
+TEST_F(DrawNodesTest, OpacityCascadesOnlyWhenEnabled) {
+    canvas.writePng("white.png", 10, 10, rgba(255, 255, 255));
+    auto parent = Node::create();
+    auto child = Sprite::create("white.png");
+    child->setPosition(50, 50);
+    parent->addChild(child);
+    root->addChild(parent);
+
+    parent->setOpacity(128);
+    canvas.draw(*root);
+    EXPECT_EQ(channel(canvas.pixel(50, 50), 0), 255u)
+        << "a translucent parent alone does not fade its children";
+
+    parent->setCascadeOpacityEnabled(true);
+    canvas.draw(*root);
+    EXPECT_NEAR(channel(canvas.pixel(50, 50), 0), 128, 2);
+
+    child->setOpacity(128);  // 128 x 128 / 255
+    canvas.draw(*root);
+    EXPECT_NEAR(channel(canvas.pixel(50, 50), 0), 64, 2);
+
+    child->setColor({255, 0, 0});
+    canvas.draw(*root);
+    EXPECT_NEAR(channel(canvas.pixel(50, 50), 0), 64, 2);
+    EXPECT_EQ(channel(canvas.pixel(50, 50), 1), 0u);
+}
+
+TEST_F(DrawNodesTest, ZOrderAndTiesDecideWhatIsOnTop) {
+    auto parent = LayerColor::create({255, 0, 0, 255}, 40, 40);
+    parent->setPosition(30, 30);
+    auto behind = LayerColor::create({0, 0, 255, 255}, 60, 10);  // negative z: under the parent
+    behind->setPosition(-10, 0);
+    auto first = LayerColor::create({0, 255, 0, 255}, 10, 10);
+    auto second = LayerColor::create({255, 255, 0, 255}, 10, 10);  // same z, added later: on top
+    first->setPosition(15, 15);
+    second->setPosition(20, 15);
+    parent->addChild(behind, -1);
+    parent->addChild(first, 2);
+    parent->addChild(second, 2);
+    root->addChild(parent);
+    canvas.draw(*root);
+
+    EXPECT_EQ(canvas.pixel(35, 35), kRed) << "negative z draws below its parent";
+    EXPECT_EQ(canvas.pixel(22, 35), kBlue) << "but is still drawn outside the parent";
+    EXPECT_EQ(canvas.pixel(47, 47), kGreen);
+    EXPECT_EQ(canvas.pixel(52, 47), rgba(255, 255, 0)) << "a tie keeps insertion order";
+
+    parent->reorderChild(first.get(), 3);
+    canvas.draw(*root);
+    EXPECT_EQ(canvas.pixel(52, 47), kGreen);
+}
+
+TEST_F(DrawNodesTest, HiddenNodesAndTheirChildrenAreNotDrawn) {
+    auto parent = LayerColor::create({255, 0, 0, 255}, 20, 20);
+    auto child = LayerColor::create({0, 255, 0, 255}, 10, 10);
+    child->setPosition(50, 50);
+    parent->addChild(child);
+    root->addChild(parent);
+    parent->setVisible(false);
+    canvas.draw(*root);
+    EXPECT_EQ(canvas.countDifferent({0, 0, 100, 100}, kBlack), 0);
+}
+
+}  // namespace

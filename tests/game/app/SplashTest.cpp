@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Director.h"
+#include "engine/ui/Text.h"
+#include "game/app/SplashScene.h"
+#include "game/state/DataManager.h"
+#include "tests/game/app/scenario/support/BootedGame.h"
+
+namespace {
+
+class SplashTest : public lh_test::BootedGameFixture {
+  protected:
+    SplashScene* splash() const {
+        auto* scene = driver->runningScene();
+        return scene ? scene->getChildByName<SplashScene>(SplashScene::kLayerName) : nullptr;
+    }
+    std::string alertText() const {
+        auto* text = driver->find<engine::ui::Text>("baseNode/txt_alert");
+        return text ? text->getString() : std::string("(no alert)");
+    }
+};
+
+TEST_F(SplashTest, AClockUpTo1738SecondsOffProceedsToTheTower) {
+    ASSERT_TRUE(boot(-1738));  // the service is behind: the phone is 1738 s ahead
+    ASSERT_NE(splash(), nullptr);
+    EXPECT_TRUE(reachMainScene());
+    EXPECT_FALSE(DataManager::getInstance()->getJsonText().empty());
+}
+
+TEST_F(SplashTest, AClock1739SecondsBehindStopsWithoutAskingForTheConfiguration) {
+    ASSERT_TRUE(boot(1739));
+    driver->stepSeconds(5);
+    ASSERT_NE(splash(), nullptr);
+    EXPECT_EQ(alertText(), SplashScene::kClockWrongText);
+    EXPECT_EQ(driver->find("Button_ok"), nullptr);
+    EXPECT_FALSE(splash()->isScheduled("nextSceneCheck"));
+    EXPECT_TRUE(DataManager::getInstance()->getJsonText().empty());
+    EXPECT_NEAR(splash()->getProgressBar()->getScaleX(), 0.5f, 1e-4);
+}
+
+TEST_F(SplashTest, TimeServiceDownShowsTheRetryAlertAndARetryStartsOver) {
+    ASSERT_TRUE(boot(0, {0.0, 503, content_server::Faults::Body::Normal}));
+    driver->stepSeconds(0.5);
+    EXPECT_EQ(alertText(), SplashScene::kTimeFailedText);
+    EXPECT_TRUE(logContains("Time通信エラー"));
+
+    server().setFaults({});
+    ASSERT_TRUE(driver->tap("Button_ok"));
+    driver->stepSeconds(0.3);
+    EXPECT_FLOAT_EQ(splash()->getProgress(), 0.0f);
+    EXPECT_TRUE(reachMainScene());
+}
+
+TEST_F(SplashTest, AnEmptyConfigurationAnswerUsesTheStoredOne) {
+    ASSERT_TRUE(
+        DataManager::getInstance()->perseJsonData(shippedServerFile("LanternHill/json/dev_init_test.json")));
+    writeServerFile("LanternHill/json/dev_init_test.json", "");
+    ASSERT_TRUE(boot());
+    EXPECT_TRUE(reachMainScene());
+}
+
+TEST_F(SplashTest, AConfigurationFailureAsksToRetryAfterTheCheck) {
+    writeServerFile("LanternHill/json/dev_init_test.json", "{ not json");
+    ASSERT_TRUE(boot());
+    driver->stepSeconds(3.0);
+    EXPECT_EQ(alertText(), "(no alert)") << "nothing is decided before the 3.2 s check";
+    driver->stepSeconds(0.4);
+    EXPECT_EQ(alertText(), SplashScene::kJsonFailedText);
+
+    writeServerFile("LanternHill/json/dev_init_test.json",
+                    shippedServerFile("LanternHill/json/dev_init_test.json"));
+    ASSERT_TRUE(driver->tap("Button_ok"));
+    EXPECT_TRUE(reachMainScene(5));
+}
+
+// Answers that arrive with status 200 but carry no usable time are failed requests, not a wrong clock.
+TEST_F(SplashTest, A200WithoutANumericTimeIsAFailedRequest) {
+    ASSERT_TRUE(boot());
+    SplashScene* layer = splash();
+    ASSERT_NE(layer, nullptr);
+    for (const char* body : {"<html>}{", "{}", "{\"st\":\"1715310000\"}", "[1715310000]"}) {
+        SCOPED_TRACE(body);
+        engine::HttpResponse response;
+        response.succeed = true;
+        response.responseCode = 200;
+        response.body = body;
+        layer->onTimeRequestCompleted(nullptr, response);
+        driver->stepSeconds(0.3);
+        EXPECT_EQ(alertText(), SplashScene::kTimeFailedText);
+        driver->tap("Button_ok");
+        driver->stepSeconds(0.4);
+    }
+}
+
+}  // namespace

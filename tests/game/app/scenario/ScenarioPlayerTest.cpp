@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/render/LayerColor.h"
+#include "game/app/scenario/ScenarioPlayer.h"
+#include "testkit/GameTestFixture.h"
+
+namespace {
+
+class CountingGame : public ScenarioGame {
+  public:
+    bool boot() override {
+        ++boots;
+        return true;
+    }
+    void background() override { ++backgrounds; }
+    void foreground() override { ++foregrounds; }
+    int boots = 0, backgrounds = 0, foregrounds = 0;
+};
+
+class ScenarioPlayerTest : public lh_test::GameTestFixture {
+  protected:
+    void SetUp() override {
+        lh_test::GameTestFixture::SetUp();
+        driver = std::make_unique<ScenarioDriver>();
+        auto scene = engine::Scene::create();
+        auto panel = engine::LayerColor::create({40, 40, 80, 255}, 200, 100);
+        panel->setName("panel");
+        panel->setPosition(220, 500);
+        scene->addChild(panel);
+        driver->runScene(scene);
+    }
+    void TearDown() override {
+        driver.reset();
+        lh_test::GameTestFixture::TearDown();
+    }
+    std::unique_ptr<ScenarioDriver> driver;
+    CountingGame game;
+    std::ostringstream out;
+};
+
+TEST_F(ScenarioPlayerTest, FailuresNameTheirLine) {
+    const std::pair<const char*, int> cases[] = {
+        {"wait 1f\nfly away\n", 2},
+        {"# a comment\n\ntap panel\ntap Button_ok\n", 4},
+        {"expect panel\nexpect-none panel\n", 2},
+        {"wait soon\n", 1},
+        {"until Button_ok 0.5s\n", 1},
+    };
+    for (const auto& [script, line] : cases) {
+        SCOPED_TRACE(script);
+        ScenarioPlayer player(*driver, game, out);
+        EXPECT_FALSE(player.run(script, "t.play"));
+        EXPECT_EQ(player.failedLine(), line);
+        EXPECT_EQ(player.error().rfind("t.play:" + std::to_string(line) + ": ", 0), 0u) << player.error();
+    }
+}
+
+TEST_F(ScenarioPlayerTest, CommandsReachTheGameTheClockAndTheStore) {
+    ScenarioPlayer player(*driver, game, out);
+    const double before = clock().nowPrecise();
+    ASSERT_TRUE(
+        player.run("setting int tutorialType 99\nboot\nwait 0.5s\njump 3600\nbackground\nforeground\n"
+                   "tree\nstate\n"))
+        << player.error();
+    EXPECT_EQ(game.boots, 1);
+    EXPECT_EQ(game.backgrounds, 1);
+    EXPECT_EQ(game.foregrounds, 1);
+    EXPECT_NEAR(clock().nowPrecise() - before, 3600.5, 1e-3);
+    EXPECT_NE(out.str().find("\"name\":\"panel\""), std::string::npos);
+    EXPECT_NE(out.str().find("\"rect\":[220.0,500.0,200.0,100.0]"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"tutorialType\":99"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// Boots the whole game through the real splash and saves screenshots of what the player sees: the
+// splash, an alert, and the tower at 3, 12 and 30 floors with shops in every state. The pictures land
+// in <build>/scenario-shots/ for a look by eye.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/core/Director.h"
+#include "engine/ui/TableView.h"
+#include "game/state/DataManager.h"
+#include "game/tower/MainScene.h"
+#include "game/tower/ShopLayer.h"
+#include "tests/game/app/scenario/support/BootedGame.h"
+
+namespace {
+
+const std::filesystem::path kShots = std::filesystem::path(LH_SCENARIO_SHOTS_DIR);
+
+class ScreensTest : public lh_test::BootedGameFixture {
+  protected:
+    void shoot(const std::string& name) {
+        EXPECT_TRUE(driver->saveScreenshot((kShots / name).string())) << name;
+    }
+};
+
+TEST_F(ScreensTest, SplashAndAlert) {
+    buildTower(3);
+    ASSERT_TRUE(boot());
+    ASSERT_NE(driver->find("SplashSceneLayer"), nullptr);
+    ASSERT_EQ(driver->find("baseNode/Button_ok"), nullptr);
+    shoot("splash.png");
+    session.reset();
+    restartApp();
+
+    ASSERT_TRUE(boot(0, {0.0, 503, content_server::Faults::Body::Normal}));
+    driver->stepSeconds(0.4);
+    ASSERT_NE(driver->find("baseNode/Button_ok"), nullptr);
+    shoot("alert.png");
+}
+
+// Every floor state shows in the pictures of a tower: the cells in view after each drag are collected.
+TEST_F(ScreensTest, TowerAtThreeTwelveAndThirtyFloors) {
+    for (int floors : {3, 12, 30}) {
+        SCOPED_TRACE(floors);
+        buildTower(floors);
+        ASSERT_TRUE(boot());
+        ASSERT_TRUE(reachMainScene());
+        driver->stepSeconds(6);  // past the opening celebrations
+        MainScene* scene = nullptr;
+        for (const auto& child : driver->runningScene()->getChildren())
+            if (auto* main = dynamic_cast<MainScene*>(child.get())) scene = main;
+        ASSERT_NE(scene, nullptr);
+        engine::TableView* table = scene->getTowerTable();
+
+        std::set<int> statesSeen;
+        auto collect = [&] {
+            for (engine::TableViewCell* cell : table->visibleCells()) {
+                for (const auto& content : cell->getChildren())
+                    if (auto* shop = dynamic_cast<ShopLayer*>(content.get()))
+                        statesSeen.insert(static_cast<int>(shop->getShop().state));
+            }
+        };
+        collect();
+        shoot("tower_" + std::to_string(floors) + ".png");
+        // Upwards through the real touch path: the finger drags the tower down, one screen at a time,
+        // and the table settles before each picture.
+        for (int page = 1; floors > 3 && page <= (floors == 30 ? 3 : 1); ++page) {
+            const float before = table->getContentOffset().y;
+            driver->drag({320, 800}, {320, 300}, 30);
+            driver->stepSeconds(2);
+            EXPECT_LT(table->getContentOffset().y, before - 200) << "the drag did not scroll the tower";
+            collect();
+            shoot("tower_" + std::to_string(floors) + "_up" + std::to_string(page) + ".png");
+        }
+        if (floors == 30) {
+            EXPECT_EQ(statesSeen.size(), 8u) << "every shop state is in the pictures";
+        }
+        session.reset();
+        restartApp();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/services/AppConfig.h"
+#include "game/app/scenario/NodeQuery.h"
+#include "game/app/scenario/ScenarioDriver.h"
+#include "game/dialogs/AlertLayer.h"
+#include "game/monetisation/ShareUtils.h"
+#include "game/state/DataManager.h"
+#include "testkit/GameTestFixture.h"
+
+namespace {
+
+struct SharedPost {
+    bool twitter;
+    std::string text, link, imagePath;
+};
+
+class RecordingSharePlatform : public SharePlatform {
+  public:
+    explicit RecordingSharePlatform(std::vector<SharedPost>& posts) : posts_(posts) {}
+    bool share(bool twitter, const std::string& text, const std::string& link,
+               const std::string& imagePath) override {
+        posts_.push_back({twitter, text, link, imagePath});
+        return true;
+    }
+
+  private:
+    std::vector<SharedPost>& posts_;
+};
+
+class AlertLayerTest : public lh_test::GameTestFixture {
+  protected:
+    void SetUp() override {
+        lh_test::GameTestFixture::SetUp();
+        driver = std::make_unique<ScenarioDriver>();
+        scene = engine::Scene::create();
+        // Something beneath the dialog that would react to a tap.
+        under =
+            engine::ui::Button::create("cmn_btn_red_normal.png", {}, {}, engine::ui::TextureResType::PLIST);
+        under->setName("under");
+        under->setPosition(320, 1000);
+        under->setTouchEnabled(true);
+        under->addClickEventListener([this](engine::Ref*) { ++underTaps; });
+        scene->addChild(under);
+        driver->runScene(scene);
+    }
+    void TearDown() override {
+        ShareUtils::setPlatform(nullptr);
+        driver.reset();
+        lh_test::GameTestFixture::TearDown();
+    }
+
+    AlertLayer* show(AlertLayerButtonCount count, const std::string& text) {
+        auto alert = AlertLayer::create(count);
+        EXPECT_TRUE(alert);
+        scene->addChild(alert, 10);
+        alert->showAlert(text, [this](AlertLayerButtonType type) { answers.push_back(type); });
+        driver->stepSeconds(0.25);
+        return alert.get();
+    }
+
+    std::unique_ptr<ScenarioDriver> driver;
+    engine::RefPtr<engine::Scene> scene;
+    engine::RefPtr<engine::ui::Button> under;
+    int underTaps = 0;
+    std::vector<AlertLayerButtonType> answers;
+};
+
+TEST_F(AlertLayerTest, OneButtonCentresOkAndAnswersOkAfterClosing) {
+    AlertLayer* alert = show(AlertLayerButtonCount::OneButton, "必要な情報のダウンロードに失敗しました");
+    EXPECT_FLOAT_EQ(alert->getScale(), 1.0f);
+    EXPECT_EQ(driver->find("Button_cancel"), nullptr);
+    auto* ok = driver->find("baseNode/Button_ok");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_NEAR(node_query::worldCentre(*ok).x, 320.0f, 0.5f);
+    EXPECT_EQ(driver->find<engine::ui::Text>("txt_alert")->getString(),
+              "必要な情報のダウンロードに失敗しました");
+
+    ASSERT_TRUE(driver->tap("Button_ok"));
+    EXPECT_TRUE(answers.empty()) << "the answer comes after the close animation";
+    driver->stepSeconds(0.25);
+    EXPECT_EQ(answers, std::vector{AlertLayerButtonType::OK});
+    EXPECT_EQ(driver->find("baseNode"), nullptr);
+}
+
+TEST_F(AlertLayerTest, NoButtonDialogSwallowsEveryTouch) {
+    show(AlertLayerButtonCount::NoButton, "端末の時間がずれているようです。");
+    EXPECT_EQ(driver->find("Button_ok"), nullptr);
+    EXPECT_EQ(driver->find("Button_cancel"), nullptr);
+    driver->tap("under");
+    for (engine::Vec2 p : {engine::Vec2{5, 5}, engine::Vec2{320, 568}, engine::Vec2{635, 1130}})
+        driver->tapAt(p);
+    driver->stepSeconds(1);
+    EXPECT_EQ(underTaps, 0);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_NE(driver->find("baseNode"), nullptr);
+}
+
+TEST_F(AlertLayerTest, CancelIsDeliveredOnceAfterPushAndClose) {
+    show(AlertLayerButtonCount::TwoButtons, "チケットを使いますか？");
+    ASSERT_NE(driver->find("Button_ok"), nullptr);
+    ASSERT_TRUE(driver->tap("Button_cancel"));
+    driver->tap("Button_cancel");  // a second tap while the push runs is ignored
+    driver->stepSeconds(0.30);
+    EXPECT_TRUE(answers.empty());
+    driver->stepSeconds(0.10);
+    EXPECT_EQ(answers, std::vector{AlertLayerButtonType::Cancel});
+    driver->stepSeconds(1);
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(driver->find("baseNode"), nullptr);
+    driver->tap("under");
+    EXPECT_EQ(underTaps, 1) << "the screen takes touches again once the dialog is gone";
+}
+
+TEST_F(AlertLayerTest, ASecondShowReplacesTextAndCallback) {
+    AlertLayer* alert = show(AlertLayerButtonCount::OneButton, "first");
+    std::vector<AlertLayerButtonType> second;
+    alert->showAlert("second", [&](AlertLayerButtonType t) { second.push_back(t); });
+    EXPECT_EQ(driver->find<engine::ui::Text>("txt_alert")->getString(), "second");
+    driver->stepSeconds(0.25);
+    driver->tap("Button_ok");
+    driver->stepSeconds(0.3);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(second, std::vector{AlertLayerButtonType::OK});
+}
+
+TEST_F(AlertLayerTest, MovieOfferAndSharePromptCancelWithoutCallingAnyone) {
+    for (bool movie : {true, false}) {
+        SCOPED_TRACE(movie ? "movie" : "share");
+        auto alert =
+            movie ? AlertLayer::createWithMovieAlert() : AlertLayer::createWithShareAlert("x", "shot.png");
+        ASSERT_TRUE(alert);
+        scene->addChild(alert, 10);
+        alert->showAlert();
+        EXPECT_FALSE(alert->hasButtonCallback());
+        driver->stepSeconds(0.25);
+        ASSERT_TRUE(driver->tap("Button_cancel"));
+        driver->stepSeconds(0.4);
+        EXPECT_EQ(driver->find("baseNode"), nullptr);
+    }
+}
+
+TEST_F(AlertLayerTest, ShareButtonsPostAndKeepThePromptOpen) {
+    std::vector<SharedPost> posts;
+    ShareUtils::setPlatform(std::make_unique<RecordingSharePlatform>(posts));
+    auto alert = AlertLayer::createWithShareAlert("タワーをシェアしよう", "tower.png");
+    scene->addChild(alert, 10);
+    alert->showAlert();
+    driver->stepSeconds(0.25);
+    EXPECT_EQ(driver->find<engine::ui::Text>("txt_alert")->getString(), "タワーをシェアしよう");
+
+    ASSERT_TRUE(driver->tap("Button_Tw"));
+    EXPECT_TRUE(DataManager::getInstance()->getOKForeGround());
+    driver->stepSeconds(0.2);
+    ASSERT_TRUE(driver->tap("Button_Fb"));
+    driver->stepSeconds(0.2);
+    ASSERT_EQ(posts.size(), 2u);
+    const std::string shareText = DataManager::getInstance()->getShareString();
+    EXPECT_TRUE(posts[0].twitter);
+    EXPECT_EQ(posts[0].text, shareText + "\n" + AppConfig::getAppDLBitlyURL());
+    EXPECT_EQ(posts[0].link, AppConfig::getVineMovieURL());
+    EXPECT_FALSE(posts[1].twitter);
+    EXPECT_EQ(posts[1].text, shareText);
+    EXPECT_EQ(posts[1].link, AppConfig::getAppDLUrl());
+    for (const auto& p : posts) EXPECT_EQ(p.imagePath, "tower.png");
+    EXPECT_NE(driver->find("baseNode"), nullptr);
+}
+
+}  // namespace

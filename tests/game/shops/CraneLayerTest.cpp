@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/LabelBMFont.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "game/common/Utils.h"
+#include "game/tower/CraneLayer.h"
+#include "tests/game/shops/LoopFixture.h"
+
+namespace lh_test {
+namespace {
+
+// Every floor takes 600 s to build; a ticket cuts 60 s.
+class CraneLayerTest : public LoopFixture {
+  protected:
+    void adjustConfig(rapidjson::Document& config) override {
+        config["addFloorTimePerTicket"] = 60;
+        for (int k = 1; k <= 99; ++k) config["buildingAddFloorTime"][std::to_string(k).c_str()] = 600;
+    }
+
+    CraneLayer* openRoof() {
+        auto roof = CraneLayer::createCraneLayer();
+        CraneLayer* raw = roof.get();
+        if (!raw) return nullptr;
+        keepAlive.emplace_back(raw);
+        raw->setPosition(0, 200);
+        scene->addChild(std::move(roof));
+        driver->stepFrames(1);
+        return raw;
+    }
+    engine::Node* panel() { return driver->find("baseNode/signboardButtonUpdate"); }
+    engine::Node* signboard(CraneLayer* roof) { return roof->findChildByName("signboardbutton"); }
+    void tick() { driver->stepSeconds(1.0); }
+};
+
+TEST_F(CraneLayerTest, RunningConstructionShowsCountdownBarAndTicketPrice) {
+    dm().setAddFloorStartTime(static_cast<long>(now() - 100));
+    CraneLayer* roof = openRoof();
+    ASSERT_NE(roof, nullptr);
+    EXPECT_FALSE(signboard(roof)->isVisible());
+    EXPECT_EQ(roof->getCountdownLabel()->getString(), "00:08:20");
+    auto* bar = roof->findChildByName<engine::ui::LoadingBar>("LoadingBar");
+    EXPECT_NEAR(bar->getPercent(), 83.33, 0.01);
+    EXPECT_EQ(roof->getSkipTicketCost(), 9);
+    EXPECT_EQ(node_query::textOf(*roof->findChildByName("Text_Ticket")), "9");
+    shot("roof_constructing");
+}
+
+TEST_F(CraneLayerTest, IdleRoofShowsPriceAndNextDurationAndAsksForAFloor) {
+    events.listen("craneSignboardButtonCallBack");
+    CraneLayer* roof = openRoof();
+    EXPECT_TRUE(signboard(roof)->isVisible());
+    EXPECT_EQ(roof->getPriceLabel()->getString(), Utils::formatNumber(dm().getAddFloorPrice()));
+    EXPECT_FLOAT_EQ(roof->getPriceLabel()->getScale(), 0.7f);
+    EXPECT_EQ(node_query::textOf(*signboard(roof)->findChildByName("Text_time")), "00:10:00");
+    tick();
+    EXPECT_NE(roof->findChildByName("fingerNode"), nullptr);
+    shot("roof_idle");
+    ASSERT_TRUE(driver->tap("baseNode/signboardbutton"));
+    driver->stepSeconds(0.3);
+    EXPECT_EQ(events.count("craneSignboardButtonCallBack"), 1);
+    EXPECT_TRUE(dm().getIsShowCraneFingerNode());
+    EXPECT_EQ(roof->findChildByName("fingerNode"), nullptr);
+}
+
+TEST_F(CraneLayerTest, SkipIsPaidOnceAndTheNextTickCompletesTheFloor) {
+    dm().setAddFloorStartTime(static_cast<long>(now() - 100));
+    dm().setTicketPulusTicket(20);
+    const int tickets = dm().getNowTicket();
+    const int floors = dm().getNowBuildingMaxRank();
+    CraneLayer* roof = openRoof();
+    engine::Node* skip = panel();
+    ASSERT_NE(skip, nullptr);
+    // A second press while the first one's push animation runs is ignored.
+    tapNode(skip);
+    driver->stepFrames(2);
+    tapNode(skip);
+    driver->stepSeconds(0.3);
+    EXPECT_EQ(dm().getNowTicket(), tickets - 9);
+    EXPECT_TRUE(roof->isSkipUsed());
+    tapNode(skip);
+    driver->stepSeconds(0.3);
+    EXPECT_EQ(dm().getNowTicket(), tickets - 9);
+
+    tick();
+    EXPECT_EQ(dm().getNowBuildingMaxRank(), floors + 1);
+    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+    EXPECT_TRUE(roof->isCompleting());
+    shot("roof_completing");
+}
+
+TEST_F(CraneLayerTest, CompletionAnimationEndsInOneTowerReload) {
+    dm().setAddFloorStartTime(static_cast<long>(now() - 601));
+    events.listen("TopReloadData");
+    CraneLayer* roof = openRoof();
+    tick();
+    ASSERT_TRUE(roof->isCompleting());
+    driver->stepSeconds(2.5);
+    shot("roof_building");
+    ASSERT_TRUE(driver->stepUntil([&] { return events.count("TopReloadData") > 0; }, 4));
+    EXPECT_FALSE(roof->isCompleting());
+    driver->stepSeconds(1.0);
+    EXPECT_EQ(events.count("TopReloadData"), 1);
+}
+
+TEST_F(CraneLayerTest, RoofLeavingMidAnimationStillReloadsTheTowerWithSoundEffectsOff) {
+    dm().setIsSE(false);
+    dm().setAddFloorStartTime(static_cast<long>(now() - 601));
+    events.listen("TopReloadData");
+    CraneLayer* roof = openRoof();
+    tick();
+    ASSERT_TRUE(roof->isCompleting());
+    EXPECT_EQ(roof->getAddFloorSeId(), 0);
+    roof->removeFromParent();  // the roof's row scrolled out of the table
+    driver->stepSeconds(0.3);
+    EXPECT_EQ(events.count("TopReloadData"), 0);
+    driver->stepSeconds(0.5);
+    EXPECT_EQ(events.count("TopReloadData"), 1);
+}
+
+TEST_F(CraneLayerTest, DragsAndTutorialTouchesDoNotPressTheRoof) {
+    events.listen("craneSignboardButtonCallBack");
+    CraneLayer* roof = openRoof();
+    const engine::Vec2 at = node_query::worldCentre(*signboard(roof));
+    driver->drag(at, at + engine::Vec2(0, 60));
+    driver->stepSeconds(0.3);
+    EXPECT_EQ(events.count("craneSignboardButtonCallBack"), 0);
+    driver->drag(at, at + engine::Vec2(0, 10));
+    driver->stepSeconds(0.3);
+    EXPECT_EQ(events.count("craneSignboardButtonCallBack"), 1);
+}
+
+class LongPriceTest : public CraneLayerTest {
+  protected:
+    void adjustConfig(rapidjson::Document& config) override {
+        for (int k = 1; k <= 99; ++k)
+            config["buildingAddFloorPrice"][std::to_string(k).c_str()] = 12345678901.0;
+    }
+};
+
+TEST_F(LongPriceTest, FourteenCharacterPriceIsDrawnSmaller) {
+    CraneLayer* roof = openRoof();
+    ASSERT_EQ(roof->getPriceLabel()->getString(), "12,345,678,901");
+    EXPECT_FLOAT_EQ(roof->getPriceLabel()->getScale(), 0.55f);
+}
+
+}  // namespace
+}  // namespace lh_test

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/shops/ShopSelectCellLayer.h"
+#include "game/shops/ShopSelectScene.h"
+#include "tests/game/shops/LoopFixture.h"
+
+namespace lh_test {
+namespace {
+
+class ShopSelectSceneTest : public LoopFixture {
+  protected:
+    ShopSelectScene* openFor(int floor) {
+        return open(ShopSelectScene::createShopSelectScene(dm().getBuildShops(floor)));
+    }
+
+    engine::Node* row(ShopSelectScene* screen, int index) {
+        // Rows below the fold exist only once scrolled to; the top rows are enough here.
+        engine::TableViewCell* cell = screen->getTableView()->cellAtIndex(index);
+        return cell;
+    }
+    bool rowUnlocked(ShopSelectScene* screen, int index) {
+        engine::Node* r = row(screen, index);
+        return r && r->findChildByName("Button_1") != nullptr;
+    }
+    void buyRow(ShopSelectScene* screen, int index) {
+        engine::Node* button = row(screen, index)->findChildByName("Button_1");
+        ASSERT_NE(button, nullptr);
+        tapNode(button);
+        driver->stepSeconds(0.5);
+    }
+};
+
+// The tutorial's own rules: a fresh tower, then its second purchase.
+class ShopSelectTutorialTest : public ShopSelectSceneTest {
+  protected:
+    TutorialType initialStage() override { return TutorialFresh; }
+};
+
+TEST_F(ShopSelectSceneTest, UnlockRuleFollowsTheSavedIndex) {
+    struct Case {
+        int savedIndex;              // only ever raised, so the cases go up
+        std::vector<bool> unlocked;  // rows 0..3
+    };
+    const Case cases[] = {
+        {-1, {true, false, false, false}},
+        {0, {true, true, false, false}},
+        {2, {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        dm().setSaveBuyEndIndex(c.savedIndex);
+        ShopSelectScene* screen = openFor(1);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(rowUnlocked(screen, i), c.unlocked[size_t(i)])
+                << "saved " << c.savedIndex << " row " << i;
+            auto* name = row(screen, i)->findChildByName<engine::ui::Text>("storename");
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->getString() == "???", !c.unlocked[size_t(i)]);
+        }
+        screen->removeFromParent();
+    }
+}
+
+TEST_F(ShopSelectSceneTest, BuyingRowUnlocksTheNextOneNextTime) {
+    ShopSelectScene* screen = openFor(1);
+    events.listen("cellReload");
+    buyRow(screen, 0);
+    EXPECT_FALSE(onStage(screen));
+    EXPECT_EQ(dm().getBuildShops(1).type, Izakaya);
+    EXPECT_EQ(dm().getBuildShops(1).state, Building);
+    EXPECT_DOUBLE_EQ(dm().getMoneyInHand(), 1500 - 100);
+    EXPECT_EQ(events.data("cellReload"), std::vector<std::string>{"1"});
+
+    screen = openFor(2);
+    driver->stepSeconds(1);
+    shot("shop_select");
+    EXPECT_TRUE(rowUnlocked(screen, 1));
+    EXPECT_FALSE(rowUnlocked(screen, 2));
+    buyRow(screen, 1);
+    EXPECT_EQ(dm().getBuildShops(2).type, CabaretClub);
+
+    // Buying an earlier type again never locks the later rows.
+    screen = openFor(3);
+    buyRow(screen, 0);
+    screen = openFor(3);
+    EXPECT_TRUE(rowUnlocked(screen, 2));
+}
+
+TEST_F(ShopSelectSceneTest, RefusedPurchaseKeepsTheScreenAndTheButtonWorksAgain) {
+    ASSERT_TRUE(dm().setMoneyInHandReduceMoney(1450));
+    ShopSelectScene* screen = openFor(1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        buyRow(screen, 0);
+        EXPECT_TRUE(onStage(screen));
+        EXPECT_EQ(alertText(), "所持金が足りません");
+        answerAlert(true);
+        EXPECT_EQ(alertText(), "");
+    }
+    EXPECT_EQ(dm().getBuildShops(1).type, ShopTypeNone);
+    EXPECT_DOUBLE_EQ(dm().getMoneyInHand(), 50);
+    int refusals = 0;
+    for (const std::string& line : readLines("analytics.jsonl"))
+        refusals += line.find("NotType = 0") != std::string::npos;
+    EXPECT_EQ(refusals, 2);
+}
+
+TEST_F(ShopSelectTutorialTest, FirstStartCannotBeClosedAndTheFingerGoesWithThePurchase) {
+    ShopSelectScene* screen = openFor(1);
+    engine::Node* inner = screen->getTableView()->getInnerContainer();
+    ASSERT_NE(inner->getChildByName("fingerIcon"), nullptr);
+    driver->backKey();
+    ASSERT_TRUE(driver->tap("closeButton/Button_1"));
+    driver->stepSeconds(0.5);
+    EXPECT_TRUE(onStage(screen));
+
+    buyRow(screen, 0);
+    EXPECT_FALSE(onStage(screen));
+    EXPECT_EQ(dm().getBuildShops(1).type, Izakaya);
+}
+
+TEST_F(ShopSelectTutorialTest, SecondPurchaseOffersOnlyTheSecondTypeAndMovesTheTutorialOn) {
+    dm().setSaveBuyEndIndex(3);
+    dm().setTutorialType(TutorialFirstSale);
+    events.listen("underTutorialReStartListener");
+    ShopSelectScene* screen = openFor(2);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(rowUnlocked(screen, i), i == 1) << "row " << i;
+    buyRow(screen, 1);
+    EXPECT_EQ(dm().getBuildShops(2).type, CabaretClub);
+    EXPECT_EQ(dm().getTutorialType(), TutorialSecondShopBuilt);
+    EXPECT_EQ(events.count("underTutorialReStartListener"), 1);
+}
+
+TEST_F(ShopSelectSceneTest, SecondTapWhileClosingDoesNotBuildTwice) {
+    ShopSelectScene* screen = openFor(1);
+    engine::Node* button = row(screen, 0)->findChildByName("Button_1");
+    tapNode(button);
+    driver->stepSeconds(0.16);  // the push animation has ended, the screen is fading out
+    ASSERT_TRUE(onStage(screen));
+    tapNode(button);
+    driver->stepSeconds(0.5);
+    EXPECT_DOUBLE_EQ(dm().getMoneyInHand(), 1400);
+}
+
+}  // namespace
+}  // namespace lh_test

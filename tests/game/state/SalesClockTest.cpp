@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <rapidjson/pointer.h>
+
+#include "game/services/NativeManager.h"
+#include "tests/game/state/StateTestBase.h"
+
+namespace {
+
+class SalesClockTest : public lh_test::StateTestBase {
+  protected:
+    void SetUp() override {
+        StateTestBase::SetUp();
+        events.listen("MainTimer");
+        events.listen("EndFeverTime");
+        events.listen("TopReloadData");
+        events.listen("cellReload");
+    }
+};
+
+TEST_F(SalesClockTest, EveryTickCreditsOneSecondOfEverySellingFloor) {
+    // Rates: type 2 sells 3 coins a second, type 4 sells 5; floor 3 is idle.
+    writeSelling(1, CabaretClub, clock().now());
+    writeSelling(2, DartsBar, clock().now());
+    writeFloor(3, Izakaya, Open);
+    for (int tick = 1; tick <= 3; ++tick) {
+        advanceSeconds(1);
+        EXPECT_EQ(dm().getMoneyInHand(), 1500 + 8 * tick);
+        EXPECT_EQ(dm().getTotalSalesMoney(), 8 * tick);
+        EXPECT_EQ(dm().getTotalItemNumber(), 2 * tick);
+        EXPECT_EQ(dm().getUpdateSalesTime(), clock().now());
+        EXPECT_EQ(dm().getTotalSales(), 8);
+    }
+    EXPECT_EQ(events.count("MainTimer"), 3);
+}
+
+TEST_F(SalesClockTest, ATickWithoutSalesLeavesMoneyAndTheUpdateTimeAlone) {
+    const int64_t stamp = clock().now() - 50;
+    dm().setUpdateSalesTime(stamp);
+    advanceSeconds(2);
+    EXPECT_EQ(dm().getMoneyInHand(), 1500);
+    EXPECT_EQ(dm().getUpdateSalesTime(), stamp);
+    EXPECT_EQ(events.count("MainTimer"), 2);
+}
+
+// Left at 12:00:00 with a floor selling 2 coins a second until 12:30:00 (mark set on leaving).
+class OfflineTest : public lh_test::StateTestBase {
+  protected:
+    std::string configJson() override {
+        auto doc = lh_test::testConfigDocument();
+        rapidjson::Pointer("/shopInfos/0/stock1/consumedTime").Set(doc, 1800);
+        return lh_test::toJson(doc);
+    }
+    // The last crediting tick was secondsBeforeNoon before the app left.
+    void leaveAtNoon(int64_t secondsBeforeNoon = 0) {
+        setLocalTime(2024, 5, 10, 12, 0, 0);
+        noon = clock().now();
+        dm().setUpdateSalesTime(static_cast<long>(noon - secondsBeforeNoon));
+        writeSelling(1, Izakaya, noon, /*interrupted=*/true);
+    }
+    void returnAt(int hour, int minute) {
+        setLocalTime(2024, 5, 10, hour, minute, 0);
+        dm().updateTotalSales(1.0f);
+    }
+    int64_t noon = 0;
+};
+
+TEST_F(OfflineTest, TheFirstTickBackPaysTheAbsenceCappedAtTheStockEnd) {
+    struct Case {
+        int hour, minute;
+        double coins;
+        int items;
+        ShopState after;
+    };
+    for (Case c : {Case{12, 10, 1200, 600, Selling}, Case{13, 0, 3600, 1800, Open}}) {
+        SCOPED_TRACE(c.hour * 100 + c.minute);
+        dm().setMoneyInHandReduceMoney(dm().getMoneyInHand());
+        const int itemsBefore = dm().getTotalItemNumber();
+        leaveAtNoon();
+        returnAt(c.hour, c.minute);
+        EXPECT_EQ(dm().getMoneyInHand(), c.coins);
+        EXPECT_EQ(dm().getTotalItemNumber() - itemsBefore, c.items);
+        EXPECT_EQ(floorRecord(1).state, c.after);
+        EXPECT_FALSE(floorRecord(1).isNotNormalStocking);
+    }
+    EXPECT_TRUE(logContains("タスク切られたーーーーーー"));
+    EXPECT_TRUE(logContains("終了時間こえてたあああああ"));
+    EXPECT_TRUE(logContains("diffSale = 3600"));
+}
+
+TEST_F(OfflineTest, StockPutOnSaleJustBeforeLeavingIsPaidOnlyFromItsStart) {
+    // The last crediting tick was three days ago; the sale began at noon and the app left that second.
+    leaveAtNoon(3 * 86400);
+    dm().setMoneyInHandReduceMoney(dm().getMoneyInHand());
+    returnAt(12, 10);
+    EXPECT_EQ(dm().getMoneyInHand(), 1200);
+
+    leaveAtNoon(3 * 86400);
+    dm().setMoneyInHandReduceMoney(dm().getMoneyInHand());
+    returnAt(13, 0);
+    EXPECT_EQ(dm().getMoneyInHand(), 3600);
+}
+
+TEST_F(OfflineTest, LeavingAgainRightAfterACatchUpDoesNotPayTwice) {
+    leaveAtNoon();
+    dm().setMoneyInHandReduceMoney(dm().getMoneyInHand());
+    returnAt(12, 10);
+    EXPECT_EQ(dm().getUpdateSalesTime(), clock().now());
+    Shop marked = floorRecord(1);
+    marked.isNotNormalStocking = true;  // sent away again within the same second
+    dm().writeShop(marked);
+    returnAt(12, 20);
+    EXPECT_EQ(dm().getMoneyInHand(), 2400);
+}
+
+TEST_F(SalesClockTest, FeverEndsOnTheTickItsCountReachesTheRowsLength) {
+    dm().setIsFeaverMode(true);
+    advanceSeconds(29);
+    EXPECT_EQ(dm().getFeverTimeNowCount(), 29);
+    EXPECT_EQ(events.count("EndFeverTime"), 0);
+    advanceSeconds(1);
+    EXPECT_EQ(events.count("EndFeverTime"), 1);
+    EXPECT_FALSE(dm().getIsFeaverMode());
+    advanceSeconds(5);
+    EXPECT_EQ(events.count("EndFeverTime"), 1);
+
+    dm().setIsFeaverMode(true);
+    advanceSeconds(3);
+    dm().setIsFeaverMode(true);  // already on: the count runs on
+    EXPECT_EQ(dm().getFeverTimeNowCount(), 3);
+    dm().setIsFeaverMode(false);
+    dm().setIsFeaverMode(true);
+    EXPECT_EQ(dm().getFeverTimeNowCount(), 0);
+}
+
+TEST_F(SalesClockTest, DelayedReloadFiresOnceUnlessCancelled) {
+    dm().setDelayReload(1.0f);
+    dm().cancelDelayReload();
+    advanceSeconds(2);
+    EXPECT_EQ(events.count("TopReloadData"), 0);
+    dm().setDelayReload(1.0f);
+    advanceSeconds(3);
+    EXPECT_EQ(events.count("TopReloadData"), 1);
+}
+
+TEST_F(SalesClockTest, NewsIsPostedOnlyAfterTheTutorial) {
+    events.listen("addNewsListener");
+    dm().addNewsString("during");
+    dm().setTutorialType(TutorialEnd);
+    dm().addNewsString("after");
+    EXPECT_EQ(events.data("addNewsListener"), std::vector<std::string>{"after"});
+}
+
+TEST_F(SalesClockTest, ASecondDocumentDoesNotStartASecondClock) {
+    ASSERT_TRUE(dm().perseJsonData(lh_test::testConfigJson()));
+    advanceSeconds(3);
+    EXPECT_EQ(events.count("MainTimer"), 3);
+}
+
+}  // namespace

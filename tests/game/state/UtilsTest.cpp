@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "game/common/Utils.h"
+#include "tests/game/state/StateTestBase.h"
+
+namespace {
+
+TEST(UtilsFormat, NumbersAreGroupedByThousands) {
+    const std::pair<long double, const char*> cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {999999, "999,999"},
+        {1000000, "1,000,000"},
+        {1000005, "1,000,005"},
+        {1234567.9L, "1,234,567"},
+        {-5, "0"},
+        {18446744073709551615.0L, "18,446,744,073,709,551,615"},
+    };
+    for (auto [x, text] : cases) EXPECT_EQ(Utils::formatNumber(x), text) << static_cast<double>(x);
+}
+
+TEST(UtilsFormat, CountdownsAreHoursMinutesSeconds) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "00:00:00"}, {59.99, "00:00:59"}, {3725.8, "01:02:05"}, {360000, "100:00:00"}, {-3, "00:00:00"},
+    };
+    for (auto [s, text] : cases) EXPECT_EQ(Utils::time00String(s), text) << s;
+}
+
+TEST(UtilsTickets, EveryStartedBlockCostsATicket) {
+    const std::tuple<double, double, int> cases[] = {
+        {0.5, 600, 1}, {600, 600, 1}, {601, 600, 2}, {0, 600, 1}, {-10, 600, 1}, {1e30, 1, INT_MAX},
+    };
+    for (auto [remaining, perTicket, tickets] : cases) {
+        EXPECT_EQ(Utils::getTicketCountForTime(remaining, perTicket), tickets) << remaining;
+    }
+}
+
+class UtilsWithGame : public lh_test::StateTestBase {};
+
+TEST_F(UtilsWithGame, TicketPricesUseTheConfiguration) {
+    EXPECT_EQ(Utils::getShopTicketCountForTime(Izakaya, 601), 2);
+    EXPECT_EQ(Utils::getShopTicketCountForTime(Izakaya, 0.5), 1);
+    EXPECT_EQ(Utils::getAddFloorTicketCountForTime(1201), 3);
+}
+
+TEST_F(UtilsWithGame, ClockCheckAllowsSeventeenHundredThirtyEightSeconds) {
+    const double now = static_cast<double>(clock().now());
+    const std::pair<double, bool> cases[] = {
+        {now - 1738, false}, {now + 1738, false},   {now - 1739, true},
+        {now + 1739, true},  {now + 1738.9, false}, {now - 1738.5, true},
+    };
+    for (auto [server, skewed] : cases) EXPECT_EQ(Utils::isOneHourDiff(server), skewed) << server - now;
+}
+
+TEST_F(UtilsWithGame, RandomHelpersStayInRangeAndFollowTheirWeights) {
+    for (int i = 0; i < 200; ++i) {
+        const float f = Utils::getRandomFloat(1.0f, 2.0f);
+        EXPECT_GE(f, 1.0f);
+        EXPECT_LT(f, 2.0f);
+        const int n = Utils::getRandomInt(3, 5);
+        EXPECT_GE(n, 3);
+        EXPECT_LE(n, 5);
+        EXPECT_EQ(Utils::getRandomCheatNum({0, 2.5f, 0}), 1);
+    }
+    EXPECT_EQ(Utils::getRandomInt(7, 7), 7);
+    EXPECT_FALSE(Utils::isRandomPossibility(0));
+    EXPECT_TRUE(Utils::isRandomPossibility(100));
+    EXPECT_EQ(Utils::getRandomCheatNum({}), 0);
+    int ones = 0;
+    for (int i = 0; i < 1000; ++i) ones += Utils::getRandomCheatNum({1, 3}) == 1;
+    EXPECT_NEAR(ones, 750, 60);
+}
+
+TEST_F(UtilsWithGame, EventHelpersPostTheirEvents) {
+    for (const char* name : {"ShowAlertListener", "showTicketAlert", "underTutorialReStartListener",
+                             "underTutorialReadyListener"}) {
+        events.listen(name);
+    }
+    Utils::showMainSceneAlert("所持金が足りません");
+    Utils::showMainSceneTicketAlert();
+    Utils::underTutorialRestart();
+    Utils::undertutorialReady();
+    EXPECT_EQ(events.data("ShowAlertListener"), std::vector<std::string>{"所持金が足りません"});
+    EXPECT_EQ(events.count("showTicketAlert"), 1);
+    EXPECT_EQ(events.count("underTutorialReStartListener"), 1);
+    EXPECT_EQ(events.count("underTutorialReadyListener"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/SettingsStore.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/render/Sprite.h"
+#include "game/common/AudioManager.h"
+#include "game/tower/InfoBarLayer.h"
+#include "tests/game/tower/TowerTestBase.h"
+
+using namespace engine;
+
+namespace {
+
+class MainSceneTest : public lh_test::TowerTestBase {
+  protected:
+    void dispatch(const char* name) { director().getEventDispatcher()->dispatchCustomEvent(name); }
+    bool shutterPlayed() {
+        const std::string shutter = AudioManager::getSePath(AudioManager::Shutter);
+        for (const std::string& path : playedSounds()) {
+            if (path.size() >= shutter.size() &&
+                path.compare(path.size() - shutter.size(), shutter.size(), shutter) == 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(MainSceneTest, WithoutFloorsTheTowerIsALobbyAndARoofThatIgnoreTaps) {
+    finishTutorial();
+    events.listen("shopOpen");
+    startMainScene();
+    ASSERT_EQ(dm().getNowBuildingMaxRank(), 0);
+    ASSERT_EQ(table()->numberOfCells(), 2);
+    EXPECT_EQ(table()->rectForIndex(0).size, (Size{614, 367}));
+    EXPECT_EQ(table()->rectForIndex(1).size, (Size{640, 800}));
+    EXPECT_EQ(table()->rectForIndex(0).origin.y, 0) << "the lobby is at the bottom";
+
+    tapCell(0);
+    tapCell(1);
+    seconds(0.5f);
+    EXPECT_EQ(events.count("shopOpen"), 0);
+    EXPECT_EQ(alertCount(), 0);
+    EXPECT_EQ(scene_->getChildByName("bgLvUp"), nullptr);
+}
+
+TEST_F(MainSceneTest, CellsCountFromTheBottomAndTapsFollowTheFloorsState) {
+    applyConfig();
+    finishTutorial();
+    dm().setIsSE(true);
+    growTo(4);
+    writeFloor(1, Izakaya, Building);
+    writeFloor(2, Bar, LevelingUp);
+    writeFloor(3, Casino, Built);
+    Shop arrived = writeFloor(4, Club, OrderArrived);
+    events.listen("shopOpen");
+    startMainScene();
+
+    ASSERT_EQ(table()->numberOfCells(), 6);
+    for (long i = 1; i <= 4; ++i) {
+        const Rect r = table()->rectForIndex(i);
+        EXPECT_EQ(r.origin.y, 367 + 259 * (i - 1)) << "floor " << i;
+        EXPECT_EQ(r.size, (Size{614, 259}));
+    }
+    EXPECT_EQ(table()->rectForIndex(5).origin.y, 367 + 259 * 4) << "the roof tops the tower";
+
+    tapCell(1);
+    tapCell(2);
+    EXPECT_EQ(events.count("shopOpen"), 0) << "building and levelling up ignore taps";
+    EXPECT_FALSE(shutterPlayed());
+
+    tapCell(3);
+    EXPECT_EQ(events.data("shopOpen"), (std::vector<std::string>{"3"}));
+    EXPECT_TRUE(shutterPlayed());
+    EXPECT_EQ(alertCount(), 0);
+
+    tapCell(4);
+    EXPECT_EQ(dm().getBuildShops(4).state, Selling) << "a delivered order goes on sale";
+    EXPECT_EQ(dm().getBuildShops(4).type, arrived.type);
+}
+
+TEST_F(MainSceneTest, TheTutorialLetsOnlyItsCellThrough) {
+    struct Case {
+        TutorialType stage;
+        std::vector<std::string> opened;  // of built floors 1..3, tapped in order
+    };
+    const Case cases[] = {
+        {TutorialFresh, {"1"}},
+        {TutorialStarted, {"1"}},
+        {TutorialFirstShopOpened, {"1"}},
+        {TutorialFirstOrder, {"1", "2", "3"}},
+        {TutorialFirstArrival, {"1", "2", "3"}},
+        {TutorialFirstSale, {"2"}},
+        {TutorialSecondShopOpened, {"2"}},
+        {TutorialSecondArrival, {"2"}},
+        {TutorialSecondSale, {}},
+        {TutorialVisitorCaught, {}},
+        {TutorialFeverEnded, {"1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        applyConfig();
+        for (int floor = 1; floor <= 3; ++floor) writeFloor(floor, Izakaya, Built);
+        dm().setTutorialType(c.stage);
+        events.clear();
+        events.listen("shopOpen");
+        startMainScene();
+        for (long i = 0; i <= 4; ++i) tapCell(i);
+        EXPECT_EQ(events.data("shopOpen"), c.opened);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MainSceneTest, AtStageSixTheFingerStaysUntilTheShopOpens) {
+    applyConfig();
+    writeFloor(1, Izakaya, Selling);
+    writeFloor(2, Bar, Building);
+    dm().setTutorialType(TutorialFirstSale);
+    startMainScene();
+    Node* finger = scene_->getFingerIcon();
+    ASSERT_TRUE(finger);
+
+    finger->setVisible(true);
+    tapCell(2);
+    EXPECT_FALSE(finger->isVisible()) << "a tap that passes hides the finger";
+
+    dm().setTutorialType(TutorialSecondShopBuilt);
+    finger->setVisible(true);
+    tapCell(2);
+    EXPECT_TRUE(finger->isVisible()) << "stage 6 keeps it while the shop is not ready";
+
+    writeFloor(2, Bar, Built);
+    tapCell(2);
+    EXPECT_FALSE(finger->isVisible());
+    EXPECT_EQ(dm().getTutorialType(), TutorialSecondShopOpened);
+}
+
+TEST_F(MainSceneTest, AddingAFloorRefusesInOrderAndNotifiesWhenItStarts) {
+    applyConfig();
+    finishTutorial();
+    startMainScene();
+    const double coins = dm().getMoneyInHand();
+
+    // Under construction wins even over missing coins.
+    ASSERT_TRUE(dm().setMoneyInHandReduceMoney(coins));
+    dm().setAddFloorStartTime(static_cast<long>(clock().now()) - 10);
+    dispatch("craneSignboardButtonCallBack");
+    EXPECT_EQ(alertText(), "増築中です");
+    dm().setAddFloorStartTime(0);
+
+    dispatch("craneSignboardButtonCallBack");
+    EXPECT_EQ(alertText(), "所持金が足りません");
+    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+
+    dm().setMoneyInHandPlusMoney(1e9);
+    growTo(99);
+    dispatch("craneSignboardButtonCallBack");
+    EXPECT_EQ(alertText(), "最大階数を超えています");
+    EXPECT_EQ(dm().getMoneyInHand(), 1e9) << "a refusal touches no coins";
+    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+    EXPECT_EQ(alertCount(), 3);
+}
+
+TEST_F(MainSceneTest, AddingTheThirteenthFloorSchedulesItsNotification) {
+    applyConfig();
+    finishTutorial();
+    dm().setIsNoti(true);
+    growTo(12);
+    startMainScene();
+    dm().setMoneyInHandPlusMoney(1e6);
+    const double coins = dm().getMoneyInHand();
+    const double price = dm().getAddFloorPrice();
+    const int64_t now = clock().now();
+
+    dispatch("craneSignboardButtonCallBack");
+    EXPECT_EQ(alertCount(), 0);
+    EXPECT_EQ(dm().getAddFoolrStartTime(), now);
+    EXPECT_EQ(dm().getMoneyInHand(), coins - price);
+
+    std::vector<std::string> pushes;
+    for (const std::string& line : readLines("notifications.jsonl")) {
+        if (line.find("\"setLocalPush\"") != std::string::npos) pushes.push_back(line);
+    }
+    ASSERT_EQ(pushes.size(), 1u);
+    EXPECT_NE(pushes[0].find("\"text\":\"14階の増築が完了したよっ♡\""), std::string::npos) << pushes[0];
+    EXPECT_NE(pushes[0].find("\"tag\":13"), std::string::npos) << pushes[0];
+    const std::string due =
+        "\"fireTime\":" + std::to_string(now + static_cast<int64_t>(dm().getAddFloorTime()));
+    EXPECT_NE(pushes[0].find(due), std::string::npos) << pushes[0];
+}
+
+TEST_F(MainSceneTest, TheTowerKeepsTheLastHeightBelowTheTopAcrossReloads) {
+    applyConfig();
+    finishTutorial();
+    growTo(10);
+    startMainScene();
+    const float range = table()->getInnerContainerSize().height - table()->getContentSize().height;
+    ASSERT_GT(range, 600);
+
+    table()->setContentOffset({0, -500}, false);
+    EXPECT_EQ(scene_->getSavedScrollY(), 500);
+    table()->setContentOffset({0, -range}, false);
+    EXPECT_EQ(scene_->getSavedScrollY(), 500) << "the very top is not saved";
+
+    dispatch("TopReloadData");
+    EXPECT_EQ(table()->getContentOffset().y, -500);
+
+    // Page-down (header mode 3) brings the lobby back at once.
+    director().getEventDispatcher()->dispatchCustomEvent("headerButtonCall", "3");
+    EXPECT_EQ(table()->getContentOffset().y, 0);
+}
+
+TEST_F(MainSceneTest, DraggingBelowTheLobbySnapsBack) {
+    applyConfig();
+    finishTutorial();
+    growTo(6);
+    startMainScene();
+    ASSERT_EQ(table()->getContentOffset().y, 0);
+    EventDispatcher* d = director().getEventDispatcher();
+    d->dispatchTouchBegan(1, {320, 400});
+    for (int y = 420; y <= 700; y += 20) {
+        d->dispatchTouchMoved(1, {320, float(y)});
+        EXPECT_LE(table()->getContentOffset().y, 0) << "at " << y;
+    }
+    d->dispatchTouchEnded(1, {320, 700});
+    seconds(0.5f);
+    EXPECT_EQ(table()->getContentOffset().y, 0);
+    EXPECT_EQ(scene_->getSavedScrollY(), 0);
+}
+
+TEST_F(MainSceneTest, ReachingBackgroundLevelTwoPlaysItsAnimationOnce) {
+    applyConfig();
+    finishTutorial();
+    growTo(4);
+    events.listen("shopOpen");
+    startMainScene();
+    ASSERT_TRUE(scene_->getBackground());
+    EXPECT_EQ(scene_->getBackground()->getContentSize(), (Size{640, 1280}));
+    EXPECT_EQ(scene_->getChildByName("bgLvUp"), nullptr) << "level 1 never celebrates";
+
+    growTo(5);
+    writeFloor(1, Izakaya, Built);
+    dispatch("TopReloadData");
+    ASSERT_NE(scene_->getChildByName("bgLvUp"), nullptr);
+    EXPECT_TRUE(SettingsStore::getInstance().getBoolForKey("changeBg2"));
+
+    tapCell(1);
+    EXPECT_EQ(events.count("shopOpen"), 0) << "the tower is blocked while it plays";
+
+    seconds(1.3f);
+    EXPECT_EQ(scene_->getBackground()->getContentSize(), (Size{640, 1280}));
+    seconds(0.2f);
+    EXPECT_EQ(scene_->getBackground()->getContentSize(), (Size{640, 1704})) << "swapped 1.4 s in";
+
+    seconds(2.0f);
+    EXPECT_EQ(scene_->getChildByName("bgLvUp"), nullptr);
+    tapCell(1);
+    EXPECT_EQ(events.count("shopOpen"), 1) << "touches are back after the last frame";
+
+    dispatch("TopReloadData");
+    EXPECT_EQ(scene_->getChildByName("bgLvUp"), nullptr) << "level 2 plays once per install";
+    EXPECT_EQ(scene_->getBackground()->getContentSize(), (Size{640, 1704}));
+}
+
+}  // namespace
