@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/actions/Actions.h"
+#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 
 using namespace engine;
@@ -36,9 +37,9 @@ void BaseScene::close(bool reload) {
 }
 
 void BaseScene::callTopLayerReloadData() {
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("TopReloadData");
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::TopReloadData);
 }
 
 void BaseScene::callTopLayerNotReloadData() {
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("notReload");
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::NotReload);
 }

@@ -10,6 +10,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "game/services/GameEvents.h"
 #include "game/state/TicketPrices.h"
 
 namespace {
@@ -103,17 +104,17 @@ engine::Size Utils::getVisibleSize() {
 }
 
 void Utils::showMainSceneAlert(std::string text) {
-    dispatcher().dispatchCustomEvent("ShowAlertListener", engine::Value(std::move(text)));
+    dispatcher().dispatchCustomEvent(GameEvents::ShowAlert, engine::Value(std::move(text)));
 }
 
 void Utils::showMainSceneTicketAlert() {
-    dispatcher().dispatchCustomEvent("showTicketAlert");
+    dispatcher().dispatchCustomEvent(GameEvents::ShowTicketAlert);
 }
 
 void Utils::underTutorialRestart() {
-    dispatcher().dispatchCustomEvent("underTutorialReStartListener");
+    dispatcher().dispatchCustomEvent(GameEvents::UnderTutorialRestart);
 }
 
 void Utils::undertutorialReady() {
-    dispatcher().dispatchCustomEvent("underTutorialReadyListener");
+    dispatcher().dispatchCustomEvent(GameEvents::UnderTutorialReady);
 }

@@ -6,12 +6,13 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "game/services/AppConfig.h"
-#include "game/services/NativeManager.h"
 #include "game/monetisation/AdConfigDocument.h"
 #include "game/monetisation/AdNetworks.h"
 #include "game/monetisation/AdUtils.h"
 #include "game/monetisation/WeightedDraw.h"
+#include "game/services/AppConfig.h"
+#include "game/services/GameEvents.h"
+#include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 
 namespace {
@@ -139,7 +140,8 @@ void AdManager::showInterstitial() {
             AdUtils::getInstance()->showInterstitial();
             break;
         case 2:
-            engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("showMovieAlert");
+            engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                GameEvents::ShowMovieAlert);
             break;
         default:
             engine::log("AdManager: interstitial weights are all 0; nothing shown");

@@ -5,6 +5,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Value.h"
+#include "game/services/GameEvents.h"
 
 namespace {
 std::unique_ptr<SharePlatform>& platform() {
@@ -32,7 +33,7 @@ void ShareUtils::share(ShareType type, std::string text, std::string link, std::
 void ShareUtils::shareEnd(ShareType type) {
     const int target = type == Twitter ? 0 : 1;
     engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([target] {
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("shareEND",
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::ShareEnd,
                                                                                    engine::Value(target));
     });
 }

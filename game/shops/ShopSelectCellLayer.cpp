@@ -11,9 +11,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Text.h"
-#include "game/common/AudioManager.h"
-#include "game/state/DataManager.h"
 #include "game/common/ActionAnimation.h"
+#include "game/common/AudioManager.h"
+#include "game/services/GameEvents.h"
+#include "game/state/DataManager.h"
 
 using engine::ui::Widget;
 
@@ -137,8 +138,8 @@ void ShopSelectCellLayer::buyButtonCallback(engine::Ref* sender, Widget::TouchEv
         // The screen may buy and start closing inside the dispatch; the button outlives it for now.
         engine::RefPtr<engine::Node> keep(button);
         const std::string text = std::to_string(static_cast<int>(chosen));
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ShopSelectSceneClose",
-                                                                                   text.c_str());
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+            GameEvents::ShopSelectSceneClose, text.c_str());
         button->setTouchEnabled(true);
     }));
     AudioManager::getInstance()->playSe(AudioManager::Button);

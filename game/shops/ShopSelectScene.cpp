@@ -10,13 +10,14 @@
 #include "engine/core/EventListenerTouch.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
-#include "game/services/NativeManager.h"
-#include "game/dialogs/AlertLayer.h"
+#include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
+#include "game/dialogs/AlertLayer.h"
+#include "game/services/GameEvents.h"
+#include "game/services/NativeManager.h"
 #include "game/shops/ShopSelectCellLayer.h"
 #include "game/state/DataManager.h"
-#include "game/common/ActionAnimation.h"
 
 using engine::ui::Widget;
 
@@ -106,7 +107,7 @@ bool ShopSelectScene::init(Shop floorShop) {
     }
 
     auto chosen = engine::EventListenerCustom::create(
-        "ShopSelectSceneClose", [this](engine::EventCustom& event) { onShopChosen(event.text); });
+        GameEvents::ShopSelectSceneClose, [this](engine::EventCustom& event) { onShopChosen(event.text); });
     dispatcher()->addEventListenerWithSceneGraphPriority(chosen, this);
 
     auto swallow = engine::EventListenerTouchOneByOne::create();

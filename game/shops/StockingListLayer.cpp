@@ -17,13 +17,14 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
-#include "game/services/NativeManager.h"
-#include "game/dialogs/AlertLayer.h"
+#include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
+#include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
+#include "game/services/GameEvents.h"
+#include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
-#include "game/common/ActionAnimation.h"
 
 using engine::ui::Button;
 using engine::ui::Widget;
@@ -437,7 +438,7 @@ void StockingListLayer::setOrderButtonValue(int index) {
     button->setTouchEnabled(true);
     button->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { orderingCallback(sender, type); });
-    listenLine(button, "MainTimer", [this] { onOrderingTick(); });
+    listenLine(button, GameEvents::MainTimer, [this] { onOrderingTick(); });
     auto fingerOnButton = [button] {
         if (auto finger = Utils::getFingerIconNode()) {
             const engine::Size size = button->getContentSize();
@@ -445,7 +446,7 @@ void StockingListLayer::setOrderButtonValue(int index) {
             button->addChild(finger, 10);
         }
     };
-    listenLine(button, "showNextTutorialCallListner", [fingerOnButton] {
+    listenLine(button, GameEvents::ShowNextTutorialCall, [fingerOnButton] {
         if (data().getTutorialType() == TutorialFirstOrder) fingerOnButton();
     });
     if (data().getTutorialType() == TutorialSecondShopOpened) fingerOnButton();
@@ -458,7 +459,7 @@ void StockingListLayer::setWaitButtonValue(int index) {
     button->setTouchEnabled(true);
     button->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { waitCallback(sender, type); });
-    listenLine(button, "showNextTutorialCallListner", [this] {
+    listenLine(button, GameEvents::ShowNextTutorialCall, [this] {
         const TutorialType stage = data().getTutorialType();
         if (stage == TutorialFirstOrder || stage == TutorialFirstArrival || stage == TutorialSecondArrival)
             addScreenFinger(-30);
@@ -482,7 +483,7 @@ void StockingListLayer::setStockingButtonValue(int index) {
     button->setTouchEnabled(true);
     button->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { stockingCallback(sender, type); });
-    listenLine(button, "MainTimer", [this] { onSellingTick(); });
+    listenLine(button, GameEvents::MainTimer, [this] { onSellingTick(); });
 }
 
 // --- the clock
@@ -813,7 +814,7 @@ void StockingListLayer::closeLayer() {
 }
 
 void StockingListLayer::openPurchase() {
-    dispatcher()->dispatchCustomEvent("headerButtonCall", "1");
+    dispatcher()->dispatchCustomEvent(GameEvents::HeaderButtonCall, "1");
 }
 
 void StockingListLayer::closeButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {

@@ -1,6 +1,7 @@
 // DataManager: adding floors, rank titles, share texts and story gating.
 #include <cstdio>
 
+#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
@@ -79,6 +80,6 @@ bool DataManager::isPlayStoryCheck(int floor) {
     const auto& ranks = config_.storyPlayRank;
     if (played < 1 || played > static_cast<int>(ranks.size())) return false;
     if (ranks[played - 1] != floor + 1) return false;
-    state_engine::dispatch("middleStoryListener");
+    state_engine::dispatch(GameEvents::MiddleStory);
     return true;
 }

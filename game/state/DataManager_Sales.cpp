@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/core/Value.h"
+#include "game/services/GameEvents.h"
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
 #include "game/state/StateEngine.h"
@@ -66,9 +67,9 @@ void DataManager::updateTotalSales(float /*dt*/) {
     if (isFeaverMode_) feverTimeNowCount_ += 1;
     if (isFeaverMode_ && feverTimeNowCount_ >= getNowLobbyBalance().feverTime) {
         setIsFeaverMode(false);
-        state_engine::dispatch("EndFeverTime");
+        state_engine::dispatch(GameEvents::EndFeverTime);
     }
-    state_engine::dispatch("MainTimer");
+    state_engine::dispatch(GameEvents::MainTimer);
 }
 
 void DataManager::stockingCheck(Shop shop) {
@@ -124,7 +125,7 @@ void DataManager::setIsFeaverMode(bool on) {
 
 void DataManager::addNewsString(std::string text) {
     if (getTutorialType() != TutorialEnd) return;
-    state_engine::dispatch("addNewsListener", engine::Value(std::move(text)));
+    state_engine::dispatch(GameEvents::AddNews, engine::Value(std::move(text)));
 }
 
 void DataManager::setDelayReload(float delay) {
@@ -135,5 +136,5 @@ void DataManager::setDelayReload(float delay) {
 void DataManager::delayReload(float /*dt*/) {
     if (!reloadPending_) return;
     reloadPending_ = false;
-    state_engine::dispatch("TopReloadData");
+    state_engine::dispatch(GameEvents::TopReloadData);
 }

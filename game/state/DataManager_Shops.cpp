@@ -5,6 +5,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/core/Value.h"
+#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
@@ -80,11 +81,11 @@ void DataManager::dispatchFloorEvent(const char* name, int floor) {
 }
 
 void DataManager::callCellReload(int floor) {
-    dispatchFloorEvent("cellReload", floor);
+    dispatchFloorEvent(GameEvents::CellReload, floor);
 }
 
 void DataManager::callcellShopLevelUp(int floor) {
-    dispatchFloorEvent("shopLevelUp", floor);
+    dispatchFloorEvent(GameEvents::ShopLevelUp, floor);
 }
 
 // --- Transitions ---

@@ -14,12 +14,13 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
-#include "game/services/NativeManager.h"
+#include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
 #include "game/monetisation/AdManager.h"
+#include "game/services/GameEvents.h"
+#include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
-#include "game/common/ActionAnimation.h"
 
 using engine::ui::Widget;
 
@@ -162,8 +163,8 @@ bool CraneLayer::init() {
         showConstruction(remainingConstruction(start, duration), duration);
     }
 
-    auto tick =
-        engine::EventListenerCustom::create("MainTimer", [this](engine::EventCustom&) { onClockTick(); });
+    auto tick = engine::EventListenerCustom::create(GameEvents::MainTimer,
+                                                    [this](engine::EventCustom&) { onClockTick(); });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tick, this);
     schedule([this](float dt) { sendScoreAndGetRank(dt); }, 30.0f, "sendScoreAndGetRank");
     return true;
@@ -230,7 +231,7 @@ void CraneLayer::onTouchEnded(engine::Touch* touch) {
 
 void CraneLayer::signboardButtonCallBack() {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-        "craneSignboardButtonCallBack");
+        GameEvents::CraneSignboardButton);
     AudioManager::getInstance()->playSe(AudioManager::Button);
 }
 
@@ -325,7 +326,7 @@ void CraneLayer::showBuilding() {
         data().cancelDelayReload();
         completing = false;
         addFloorSeId = 0;
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("TopReloadData");
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::TopReloadData);
     };
     engine::RefPtr<engine::Node> building = engine::LayoutLoader::createNode("Layer_billding.csb");
     auto timeline = engine::LayoutLoader::createTimeline("Layer_billding.csb");
@@ -374,5 +375,6 @@ std::string CraneLayer::getRankText() {
 }
 
 void CraneLayer::openPurchase() {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("headerButtonCall", "1");
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::HeaderButtonCall,
+                                                                               "1");
 }

@@ -12,9 +12,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#include "game/common/Utils.h"
-#include "game/state/DataManager.h"
 #include "game/common/ActionAnimation.h"
+#include "game/common/Utils.h"
+#include "game/services/GameEvents.h"
+#include "game/state/DataManager.h"
 
 using namespace engine;
 
@@ -139,7 +140,7 @@ bool InfoBarLayer::init() {
         addChild(emitter, 1);
     }
 
-    auto listener = EventListenerCustom::create("addNewsListener", [this](EventCustom& event) {
+    auto listener = EventListenerCustom::create(GameEvents::AddNews, [this](EventCustom& event) {
         if (event.value)
             addNewsText(event.value->asString());
         else if (event.text)
@@ -220,7 +221,8 @@ void InfoBarLayer::headerPagedownButtonCallback(Ref* sender, ui::Widget::TouchEv
 
 void InfoBarLayer::headerButtonCallMode(int mode) {
     const std::string text = std::to_string(mode);
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("headerButtonCall", text.c_str());
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::HeaderButtonCall,
+                                                                       text.c_str());
 }
 
 void InfoBarLayer::addNewsText(std::string text) {

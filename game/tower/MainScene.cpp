@@ -12,15 +12,16 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/WebView.h"
-#include "game/services/NativeManager.h"
-#include "game/dialogs/AlertLayer.h"
+#include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
+#include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
+#include "game/services/GameEvents.h"
+#include "game/services/NativeManager.h"
 #include "game/shops/ShopSelectScene.h"
 #include "game/shops/StockingListLayer.h"
 #include "game/state/DataManager.h"
-#include "game/common/ActionAnimation.h"
 #include "game/tower/CraneLayer.h"
 #include "game/tower/InfoBarLayer.h"
 #include "game/tower/ShopLayer.h"
@@ -143,8 +144,8 @@ void MainScene::registerListeners() {
         std::function<void(EventCustom&)> reaction;
     };
     const Entry entries[] = {
-        {"TopReloadData", [this](EventCustom&) { reloadData(0); }},
-        {"notReload",
+        {GameEvents::TopReloadData, [this](EventCustom&) { reloadData(0); }},
+        {GameEvents::NotReload,
          [this](EventCustom&) {
              openIsOtherViewMode(false);
              if (dm()->getTutorialType() == TutorialFresh) {
@@ -153,21 +154,22 @@ void MainScene::registerListeners() {
                  dm()->setTutorialType(TutorialStarted);
              }
          }},
-        {"headerButtonCall", [this](EventCustom& e) { onHeaderButtonCall(std::atoi(eventText(e).c_str())); }},
-        {"showTicketAlert", [this](EventCustom&) { showTicketAlert(); }},
-        {"craneSignboardButtonCallBack", [this](EventCustom&) { increaseFloorCallback(); }},
-        {"StartFeverTime", [this](EventCustom&) { feverStart(); }},
-        {"EndFeverTime", [this](EventCustom&) { feverEnd(); }},
-        {"ShowAlertListener", [this](EventCustom& e) { showAlert(eventText(e)); }},
-        {"showMovieAlert",
+        {GameEvents::HeaderButtonCall,
+         [this](EventCustom& e) { onHeaderButtonCall(std::atoi(eventText(e).c_str())); }},
+        {GameEvents::ShowTicketAlert, [this](EventCustom&) { showTicketAlert(); }},
+        {GameEvents::CraneSignboardButton, [this](EventCustom&) { increaseFloorCallback(); }},
+        {GameEvents::StartFeverTime, [this](EventCustom&) { feverStart(); }},
+        {GameEvents::EndFeverTime, [this](EventCustom&) { feverEnd(); }},
+        {GameEvents::ShowAlert, [this](EventCustom& e) { showAlert(eventText(e)); }},
+        {GameEvents::ShowMovieAlert,
          [this](EventCustom&) {
              if (auto alert = AlertLayer::createWithMovieAlert()) {
                  addChild(alert, 10);
                  alert->showAlert();
              }
          }},
-        {"showAppWebWall", [this](EventCustom&) { showAppWebWall(); }},
-        {"shareEND",
+        {GameEvents::ShowAppWebWall, [this](EventCustom&) { showAppWebWall(); }},
+        {GameEvents::ShareEnd,
          [this](EventCustom& e) {
              if (dm()->getShareLocalType() != ShareLocalTypeRank) return;
              const int tens = (dm()->getNowBuildingMaxRank() + 1) / 10;
@@ -182,19 +184,19 @@ void MainScene::registerListeners() {
              std::snprintf(text, sizeof text, "チケットを%d枚ゲット！！！", n);
              Utils::showMainSceneAlert(text);
          }},
-        {"showNextTutorialListener", [this](EventCustom&) { showNextTutorial(); }},
-        {"tutoListener",
+        {GameEvents::ShowNextTutorial, [this](EventCustom&) { showNextTutorial(); }},
+        {GameEvents::TutoListener,
          [this](EventCustom&) {
              if (tutorialLayer && dm()->getTutorialType() == TutorialStarted) {
                  tutorialSetIsTouch(true);
                  tutorialNext();
              }
          }},
-        {"underTutorialReStartListener", [this](EventCustom&) { tutorialReStart(); }},
-        {"underTutorialReadyListener", [this](EventCustom&) { tutorialReady(); }},
-        {"fingerIconVisibleListener", [this](EventCustom&) { hideFingerIcon(); }},
-        {"middleStoryListener", [this](EventCustom&) { showMiddleStoryLayer(); }},
-        {"tableTouchEnableListener",
+        {GameEvents::UnderTutorialRestart, [this](EventCustom&) { tutorialReStart(); }},
+        {GameEvents::UnderTutorialReady, [this](EventCustom&) { tutorialReady(); }},
+        {GameEvents::FingerIconVisible, [this](EventCustom&) { hideFingerIcon(); }},
+        {GameEvents::MiddleStory, [this](EventCustom&) { showMiddleStoryLayer(); }},
+        {GameEvents::TableTouchEnable,
          [this](EventCustom& e) {
              const bool enable = e.value ? e.value->asBool() : (e.text && std::atoi(e.text) != 0);
              towerTable->setTouchEnabled(enable);
@@ -426,7 +428,7 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
             return;
         case Built: {
             const std::string floor = std::to_string(shop.floor);
-            dispatcher()->dispatchCustomEvent("shopOpen", floor.c_str());
+            dispatcher()->dispatchCustomEvent(GameEvents::ShopOpen, floor.c_str());
             if (t == TutorialStarted) {
                 tutorialReady();
             } else if (t == TutorialSecondShopBuilt) {

@@ -21,11 +21,12 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
+#include "game/services/GameEvents.h"
 #include "game/shops/StockingInfoIcon.h"
 #include "game/state/DataManager.h"
-#include "game/common/ActionAnimation.h"
 
 using namespace engine;
 
@@ -198,10 +199,10 @@ void ShopLayer::addListeners() {
         dispatcher().addEventListenerWithSceneGraphPriority(
             EventListenerCustom::create(name, std::move(callback)), this);
     };
-    add("cellReload", onFloor(&ShopLayer::reload));
-    add("shopLevelUp", onFloor(&ShopLayer::showLevelUpAnimation));
-    add("MainTimer", [this](EventCustom&) { onClockTick(); });
-    add("shopOpen", onFloor(&ShopLayer::openNodeOpen));
+    add(GameEvents::CellReload, onFloor(&ShopLayer::reload));
+    add(GameEvents::ShopLevelUp, onFloor(&ShopLayer::showLevelUpAnimation));
+    add(GameEvents::MainTimer, [this](EventCustom&) { onClockTick(); });
+    add(GameEvents::ShopOpen, onFloor(&ShopLayer::openNodeOpen));
 }
 
 void ShopLayer::reload() {
@@ -259,7 +260,8 @@ void ShopLayer::reload() {
         case Built:
             addNotCharaNode();
             addOpenNode();
-            if (data->getTutorialType() == TutorialStarted) dispatcher().dispatchCustomEvent("tutoListener");
+            if (data->getTutorialType() == TutorialStarted)
+                dispatcher().dispatchCustomEvent(GameEvents::TutoListener);
             break;
         case Selling:
             addBackNode();
