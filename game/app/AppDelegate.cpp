@@ -4,15 +4,17 @@
 #include "engine/base/SettingsStore.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
-#include "game/services/AppConfig.h"
 #include "game/app/LaunchResources.h"
-#include "game/services/NativeManager.h"
 #include "game/app/SplashScene.h"
 #include "game/common/AudioManager.h"
+#include "game/common/SceneRouter.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/AdUtils.h"
 #include "game/monetisation/PurchaseResultHandler.h"
+#include "game/services/AppConfig.h"
+#include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/tower/MainScene.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!hasView_ && viewFactory_) hasView_ = viewFactory_("My Game");
     director->setAnimationInterval(1.0 / 60.0);
 
+    SceneRouter::setMainSceneMaker([] { return MainScene::createScene(); });
     launch_resources::installSearchPaths(resourceRoots_);
     launch_resources::loadSpriteSheets();
 

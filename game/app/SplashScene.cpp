@@ -9,15 +9,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/actions/Actions.h"
 #include "engine/net/HttpClient.h"
-#include "game/services/AppConfig.h"
-#include "game/dialogs/AlertLayer.h"
 #include "game/common/Utils.h"
+#include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
+#include "game/services/AppConfig.h"
 #include "game/state/DataManager.h"
-#if __has_include("game/tower/MainScene.h")
 #include "game/tower/MainScene.h"
-#define LH_HAS_MAIN_SCENE 1
-#endif
 
 namespace {
 
@@ -178,9 +175,5 @@ void SplashScene::nextSceneCheck(float dt) {
 
 void SplashScene::goToNextScene() {
     // The opening sequence for a first start does not exist yet: every player goes to the tower.
-#ifdef LH_HAS_MAIN_SCENE
     engine::Director::getInstance()->replaceScene(MainScene::createScene());
-#else
-    engine::log("SplashScene: no main scene in this build");
-#endif
 }

@@ -6,12 +6,12 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/services/AppConfig.h"
+#include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/ShareUtils.h"
+#include "game/services/AppConfig.h"
 #include "game/state/DataManager.h"
-#include "game/common/ActionAnimation.h"
 
 using engine::ui::Button;
 using engine::ui::Widget;

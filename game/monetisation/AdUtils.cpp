@@ -7,12 +7,12 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "game/services/AppConfig.h"
-#include "game/services/NativeManager.h"
 #include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/AdNetworks.h"
+#include "game/services/AppConfig.h"
+#include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 
 namespace {

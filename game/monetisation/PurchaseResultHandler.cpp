@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "game/services/AppConfig.h"
-#include "game/services/NativeManager.h"
 #include "game/common/Utils.h"
 #include "game/monetisation/ConsumableItemManager.h"
+#include "game/services/AppConfig.h"
+#include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 
 void PurchaseResultHandler::install() {

@@ -3,8 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
-#include "game/state/Shop.h"
 #include "game/common/BaseScene.h"
+#include "game/state/Shop.h"
 
 // The list of the ten shop types for an empty floor. Buying a row pays its price, builds that shop on
 // the floor and closes the screen; a refused purchase leaves the screen open with an alert.

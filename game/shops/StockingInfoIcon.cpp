@@ -9,8 +9,8 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/LoadingBar.h"
-#include "game/state/DataManager.h"
 #include "game/common/ActionAnimation.h"
+#include "game/state/DataManager.h"
 
 using namespace engine;
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/ui/Widget.h"
+#include "game/common/BaseScene.h"
 #include "game/state/ConfigRecords.h"
 #include "game/state/Shop.h"
-#include "game/common/BaseScene.h"
 
 namespace engine {
 class FiniteTimeAction;

@@ -8,8 +8,8 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
-#include "game/dialogs/AlertLayer.h"
 #include "game/common/Utils.h"
+#include "game/dialogs/AlertLayer.h"
 #include "game/state/DataManager.h"
 #include "game/tower/MainScene.h"
 

@@ -4,10 +4,10 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
-#include "game/services/NativeManager.h"
 #include "game/monetisation/AdNetworks.h"
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/monetisation/ShareUtils.h"
+#include "game/services/NativeManager.h"
 #include "hosts/desktop/DesktopVideoRewardPlugin.h"
 #include "platform/desktop/ads/DesktopAdNetworks.h"
 #include "platform/desktop/billing/DesktopConsumableItemStore.h"

@@ -260,8 +260,7 @@ int64_t ScriptedPlayer::nextUsefulLook(const std::vector<Shop>& floors, int64_t 
         const int limit = std::min(options_.skipMaxTickets, dm().getNowTicket());
         if (craneEnd > session.end) {
             for (int64_t l = nextLook(after, session); l < look; l = nextLook(l, session)) {
-                if (TicketPrices::floorConstruction(static_cast<double>(craneEnd - l)) <= limit)
-                    return l;
+                if (TicketPrices::floorConstruction(static_cast<double>(craneEnd - l)) <= limit) return l;
             }
         }
     }

@@ -6,9 +6,9 @@
 #include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Label.h"
-#include "game/common/Utils.h"
 #include "game/common/ActionAnimation.h"
 #include "game/common/EventListenerGesture.h"
+#include "game/common/Utils.h"
 #include "tests/engine/render/support/HeadlessCanvas.h"
 
 using namespace engine;

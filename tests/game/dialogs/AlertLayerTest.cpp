@@ -5,11 +5,11 @@
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/services/AppConfig.h"
 #include "game/app/scenario/NodeQuery.h"
 #include "game/app/scenario/ScenarioDriver.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/ShareUtils.h"
+#include "game/services/AppConfig.h"
 #include "game/state/DataManager.h"
 #include "testkit/GameTestFixture.h"
 

@@ -6,12 +6,12 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/core/Director.h"
-#include "game/services/AppConfig.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/AdNetworks.h"
 #include "game/monetisation/AdUtils.h"
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/monetisation/ShareUtils.h"
+#include "game/services/AppConfig.h"
 #include "game/state/DataManager.h"
 #include "testkit/GameTestFixture.h"
 

@@ -11,8 +11,8 @@
 #include "game/app/scenario/NodeQuery.h"
 #include "game/app/scenario/ScenarioDriver.h"
 #include "game/state/DataManager.h"
-#include "testkit/TestConfig.h"
 #include "testkit/GameTestFixture.h"
+#include "testkit/TestConfig.h"
 
 namespace lh_test {
 

@@ -6,8 +6,8 @@
 
 #include "engine/base/SettingsStore.h"
 #include "game/state/DataManager.h"
-#include "testkit/TestConfig.h"
 #include "testkit/GameTestFixture.h"
+#include "testkit/TestConfig.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/state/DataManager.h"
-#include "testkit/TestConfig.h"
 #include "testkit/GameTestFixture.h"
+#include "testkit/TestConfig.h"
 
 namespace lh_test {
 

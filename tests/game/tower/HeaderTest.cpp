@@ -9,8 +9,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#include "game/common/Utils.h"
 #include "game/common/BaseScene.h"
+#include "game/common/Utils.h"
 #include "game/tower/InfoBarLayer.h"
 #include "tests/game/tower/TowerTestBase.h"
 

@@ -8,8 +8,8 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Text.h"
-#include "game/dialogs/AlertLayer.h"
 #include "game/common/AudioManager.h"
+#include "game/dialogs/AlertLayer.h"
 #include "testkit/TestConfig.h"
 
 namespace lh_test {

@@ -6,11 +6,11 @@
 
 #include "engine/base/Clock.h"
 #include "engine/net/HttpClient.h"
-#include "game/services/AppConfig.h"
 #include "game/common/AudioManager.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/AdUtils.h"
 #include "game/monetisation/ConsumableItemManager.h"
+#include "game/services/AppConfig.h"
 #include "game/state/DataManager.h"
 
 namespace lh_test {

@@ -5,8 +5,8 @@
 
 #include "game/app/scenario/ScenarioDriver.h"
 #include "hosts/desktop/GameSession.h"
-#include "testkit/GameTestFixture.h"
 #include "server/ContentServer.h"
+#include "testkit/GameTestFixture.h"
 
 namespace lh_test {
 
