@@ -31,12 +31,23 @@ std::vector<std::string_view> splitPath(std::string_view path) {
     return parts;
 }
 
+// A step is a node name, or "@Type": the class name as the tree prints it, with or without its namespace
+// ("@AlertLayer", "@Button", "@engine::ui::Button").
+bool stepMatches(const engine::Node& node, std::string_view step) {
+    if (step.size() < 2 || step.front() != '@') return node.getName() == step;
+    step.remove_prefix(1);
+    const std::string type = typeName(node);
+    if (type == step) return true;
+    const size_t colons = type.rfind("::");
+    return colons != std::string::npos && std::string_view(type).substr(colons + 2) == step;
+}
+
 // True when the ancestors of `node` (nearest first) contain the leading parts in order.
 bool ancestorsMatch(const engine::Node& node, const std::vector<std::string_view>& parts) {
     if (parts.size() < 2) return true;
     size_t want = parts.size() - 1;
     for (const engine::Node* p = node.getParent(); p && want > 0; p = p->getParent()) {
-        if (p->getName() == parts[want - 1]) --want;
+        if (stepMatches(*p, parts[want - 1])) --want;
     }
     return want == 0;
 }
@@ -92,7 +103,7 @@ std::vector<engine::Node*> findVisible(engine::Node* root, std::string_view name
     const auto parts = splitPath(namePath);
     if (!root || parts.empty()) return found;
     auto visit = [&](engine::Node* node) {
-        if (node->getName() == parts.back() && ancestorsMatch(*node, parts)) found.push_back(node);
+        if (stepMatches(*node, parts.back()) && ancestorsMatch(*node, parts)) found.push_back(node);
     };
     inDrawingOrder(root, visit);
     return found;

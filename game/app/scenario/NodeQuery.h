@@ -11,7 +11,7 @@
 namespace node_query {
 
 // Effectively visible nodes matching a name path ("a/b/c": c below b below a, not necessarily
-// direct children), in drawing order: the last one is the front-most.
+// direct children; a step "@Type" matches by class name), in drawing order: the last one is the front-most.
 std::vector<engine::Node*> findVisible(engine::Node* root, std::string_view namePath);
 // The node's content rectangle in world (design) coordinates, as the axis-aligned box of its corners.
 engine::Rect worldRect(const engine::Node& node);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/backends/sdl/video/HeadlessVideo.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
@@ -60,7 +61,12 @@ void ScenarioDriver::stepFrames(int frames) {
     auto* director = engine::Director::getInstance();
     for (int i = 0; i < frames; ++i) {
         if (options_.settleNetwork) settleNetwork();
-        director->step(kFrame);
+        // As the window does: while the game is in the background (its animation stopped) time passes
+        // and nothing of the game runs.
+        if (director->isAnimationStopped())
+            engine::clock().onFrame(kFrame);
+        else
+            director->step(kFrame);
     }
 }
 

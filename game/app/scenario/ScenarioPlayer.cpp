@@ -3,6 +3,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Random.h"
 #include "engine/base/SettingsStore.h"
 #include "game/app/scenario/NodeQuery.h"
 #include "game/state/DataManager.h"
@@ -218,6 +220,13 @@ bool ScenarioPlayer::runLine(const std::string& line) {
             return fail("usage: setting bool|int|double|string KEY VALUE");
         }
         store.flush();
+        return true;
+    }
+    if (cmd == "seed") {
+        double v = 0;
+        if (argc < 1 || !number(w[1], v) || v < 0 || v != std::floor(v) || v > 9007199254740992.0)
+            return fail("usage: seed N (a whole number)");
+        engine::random().seed(static_cast<uint64_t>(v));
         return true;
     }
     if (cmd == "print") {

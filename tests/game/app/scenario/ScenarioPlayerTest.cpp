@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
 #include "engine/render/LayerColor.h"
 #include "game/app/scenario/ScenarioPlayer.h"
 #include "testkit/GameTestFixture.h"
@@ -14,8 +16,15 @@ class CountingGame : public ScenarioGame {
         ++boots;
         return true;
     }
-    void background() override { ++backgrounds; }
-    void foreground() override { ++foregrounds; }
+    // Like the app: the director's animation stops in the background and starts again on return.
+    void background() override {
+        ++backgrounds;
+        engine::Director::getInstance()->stopAnimation();
+    }
+    void foreground() override {
+        ++foregrounds;
+        engine::Director::getInstance()->startAnimation();
+    }
     int boots = 0, backgrounds = 0, foregrounds = 0;
 };
 
@@ -47,6 +56,8 @@ TEST_F(ScenarioPlayerTest, FailuresNameTheirLine) {
         {"expect panel\nexpect-none panel\n", 2},
         {"wait soon\n", 1},
         {"until Button_ok 0.5s\n", 1},
+        {"expect @LayerColor\nexpect @Sprite\n", 2},
+        {"seed -1\n", 1},
     };
     for (const auto& [script, line] : cases) {
         SCOPED_TRACE(script);
@@ -71,6 +82,25 @@ TEST_F(ScenarioPlayerTest, CommandsReachTheGameTheClockAndTheStore) {
     EXPECT_NE(out.str().find("\"name\":\"panel\""), std::string::npos);
     EXPECT_NE(out.str().find("\"rect\":[220.0,500.0,200.0,100.0]"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("\"tutorialType\":99"), std::string::npos);
+}
+
+TEST_F(ScenarioPlayerTest, WaitingInTheBackgroundMovesTheClockButRunsNothing) {
+    int frames = 0;
+    driver->runningScene()->schedule([&](float) { ++frames; }, 0, "count");
+    ScenarioPlayer player(*driver, game, out);
+    const double before = clock().nowPrecise();
+    ASSERT_TRUE(player.run("wait 10f\nbackground\nwait 2s\nforeground\nwait 10f\n")) << player.error();
+    EXPECT_EQ(frames, 20);
+    EXPECT_NEAR(clock().nowPrecise() - before, 20 / 60.0 + 2.0, 1e-3);
+}
+
+TEST_F(ScenarioPlayerTest, NodesMatchByTypeAndASeedMakesTheDrawsRepeat) {
+    ScenarioPlayer player(*driver, game, out);
+    ASSERT_TRUE(player.run("expect @LayerColor\nexpect @engine::LayerColor\ntap @LayerColor\nseed 42\n"))
+        << player.error();
+    const int first = engine::random().nextInt(0, 1 << 30);
+    ASSERT_TRUE(player.run("seed 42\n"));
+    EXPECT_EQ(engine::random().nextInt(0, 1 << 30), first);
 }
 
 }  // namespace
