@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouch.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/LayerColor.h"
@@ -239,8 +240,9 @@ RefPtr<Node> DesktopAdPresenter::buildBanner() const {
     rect(*strip, kLanternGold, 21, 29, 70, 38);
     rect(*strip, kLanternRed, 24, 32, 64, 32);
     text(*strip, "AD", 24, kCream, 56, 48);
-    text(*strip, bannerNetwork_ + " の広告", 26, kCream, 118, 62, {0, 0.5f}, "txt_adNetwork");
-    text(*strip, "デスクトップ版の広告枠です", 20, kPaperShade, 118, 30, {0, 0.5f});
+    // On the desktop the strip carries the game's own house banner: the ticket packs of the store.
+    text(*strip, "チケットパック販売中", 26, kCream, 118, 62, {0, 0.5f}, "txt_adTitle");
+    text(*strip, "待ち時間はチケットでスキップ！", 20, kPaperShade, 118, 30, {0, 0.5f});
     // A paper "detail" sign on the right, the banner's call to action.
     rect(*strip, kInk, width - 168, 24, 150, 48);
     rect(*strip, kPaper, width - 165, 27, 144, 42);
@@ -256,9 +258,10 @@ RefPtr<Node> DesktopAdPresenter::buildFullScreen() {
     const float x = (visible.width - w) / 2, y = (visible.height - h) / 2;
     panel(*root, x, y, w, h, kMidnight, kNightIndigo);
     const bool wall = fullScreenKind_ == "wall";
-    text(*root, wall ? "おすすめアプリ" : "スポンサー広告", 36, kCream, visible.width / 2, y + h - 60);
-    text(*root, fullScreenNetwork_ + (wall ? " オファーウォール" : " インタースティシャル"), 22, kLanternGold,
-         visible.width / 2, y + h - 104, {0.5f, 0.5f}, "txt_adNetwork");
+    text(*root, wall ? "おすすめアプリ" : "LanternHill からのお知らせ", 36, kCream, visible.width / 2,
+         y + h - 60);
+    text(*root, wall ? "インストールでチケットがもらえます" : "ストアでチケットパック販売中", 22,
+         kLanternGold, visible.width / 2, y + h - 104, {0.5f, 0.5f}, "txt_adTitle");
     if (wall) {
         // Four offers on paper rows, each with a red lantern icon and a gold "get" button.
         for (int i = 0; i < 4; ++i) {
@@ -299,6 +302,14 @@ RefPtr<Node> DesktopAdPresenter::buildFullScreen() {
         text(*root, "くわしく見る", 28, kCream, visible.width / 2, y + 92);
     }
     closeButton(*root, "Button_adClose", x + w - 20, y + h - 20, [this] { closeFullScreen(); });
+    // The back key closes it like its close button, and goes no further.
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* event) {
+        if (key != KeyCode::Back) return;
+        if (event) event->stopPropagation();
+        closeFullScreen();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, root.get());
     return root;
 }
 
@@ -314,8 +325,8 @@ RefPtr<Node> DesktopAdPresenter::buildMovie() {
     auto lantern = rect(*root, kLanternRed, sx + 40, sy + sh - 150, 60, 90, "movieLantern");
     rect(*lantern, kLanternGold, 0, 80, 60, 10);
     rect(*lantern, kLanternGold, 0, 0, 60, 10);
-    text(*root, movieNetwork_ + " 動画広告", 28, kCream, visible.width / 2, sy + sh + 40, {0.5f, 0.5f},
-         "txt_adNetwork");
+    text(*root, "動画を見てチケットをもらおう", 28, kCream, visible.width / 2, sy + sh + 40, {0.5f, 0.5f},
+         "txt_adTitle");
     // Progress: a Midnight trough with a Lantern Gold fill.
     rect(*root, kInk, sx, sy - 46, sw, 18);
     rect(*root, kMidnight, sx + 3, sy - 43, sw - 6, 12);

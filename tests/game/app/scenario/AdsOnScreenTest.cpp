@@ -64,6 +64,22 @@ TEST_F(AdsOnScreenTest, BannerInterstitialAndWallCloseWithTheirControl) {
         EXPECT_FALSE(session->adPresenter().isFullScreenShown());
     }
     EXPECT_NE(driver->find("DesktopAdBanner"), nullptr);
+
+    // The back key closes the interstitial as its close control does, and nothing below hears it.
+    AdManager::getInstance()->showInterstitial();
+    driver->stepFrames(1);
+    ASSERT_NE(driver->find("DesktopAdFullScreen"), nullptr);
+    driver->backKey();
+    driver->stepFrames(1);
+    EXPECT_EQ(driver->find("DesktopAdFullScreen"), nullptr);
+    EXPECT_EQ(driver->find("Layer_alert"), nullptr);
+}
+
+TEST_F(AdsOnScreenTest, TheStandInsShowTheGamesOwnHouseAdsAndNameNoNetwork) {
+    const std::string tree = driver->dumpTree();
+    for (const char* network : {"adgene", "AdGeneration", "nend", "Nend", "imobile", "ravbits", "adcolony"})
+        EXPECT_EQ(tree.find(network), std::string::npos) << network;
+    EXPECT_NE(tree.find("チケットパック販売中"), std::string::npos);
 }
 
 TEST_F(AdsOnScreenTest, AMovieClosedEarlyPaysNothingAndAWatchedOnePaysTheConfiguredTickets) {
