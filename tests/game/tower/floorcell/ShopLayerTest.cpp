@@ -249,10 +249,15 @@ TEST_F(FloorCellTest, OpeningABuiltShopPersistsItAndThrowsConfettiAtTheEnd) {
     frames(62);
     EXPECT_EQ(dm().getTutorialType(), TutorialFirstShopOpened);
     EXPECT_EQ(events.count("underTutorialReStartListener"), 1);
-    bool confetti = false;
-    for (const auto& child : cell->getChildren())
-        confetti |= dynamic_cast<ParticleSystem*>(child.get()) != nullptr;
-    EXPECT_TRUE(confetti);
+    auto confettiCount = [cell] {
+        int n = 0;
+        for (const auto& child : cell->getChildren()) n += dynamic_cast<ParticleSystem*>(child.get()) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(confettiCount(), 1);
+    // One burst that clears itself: nothing may keep falling over the countdowns below.
+    frames(60 * 6);
+    EXPECT_EQ(confettiCount(), 0);
 }
 
 TEST_F(FloorCellTest, OpeningAShopThatIsAlreadyOpenChangesNothing) {
