@@ -105,7 +105,7 @@ TEST(GeneratedArt, LaunchSheetsAreCompleteAndConsistent) {
     }
 }
 
-TEST(GeneratedArt, BitmapFontHasExactlyTheDigitsOnItsPage) {
+TEST(GeneratedArt, BitmapFontHasExactlyTheDigitsAndSignsOnItsPage) {
     const fs::path fntPath = kGenerated / "fonts" / "bitmapfont2-export.fnt";
     ASSERT_TRUE(fs::exists(fntPath));
     const arttest::FntFile fnt = arttest::readFnt(fntPath.string());
@@ -130,6 +130,6 @@ TEST(GeneratedArt, BitmapFontHasExactlyTheDigitsOnItsPage) {
         // The glyph must sit inside the line it is drawn on, or labels clip it.
         EXPECT_TRUE(c.yoffset >= 0 && c.yoffset + c.height <= fnt.lineHeight + 4) << "glyph " << c.id;
     }
-    const std::string wanted = "0123456789,:/";
+    const std::string wanted = "0123456789,:/-+.";
     EXPECT_EQ(ids, std::multiset<int>(wanted.begin(), wanted.end()));
 }
