@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/actions/Actions.h"
 #include "engine/net/HttpClient.h"
+#include "engine/ui/Label.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
@@ -74,6 +75,7 @@ bool SplashScene::init() {
         splash->setPosition(0, 0);
         addChild(splash);
     }
+    addTitle(win);
     if (auto base = engine::Sprite::create("splash_progress_base.png")) {
         base->setAnchorPoint({0.5f, 0.5f});
         base->setPosition(win.width / 2, win.height / 6);
@@ -90,6 +92,29 @@ bool SplashScene::init() {
     AdManager::getInstance()->hideAllBannerAd();
     startTimeRequest();
     return true;
+}
+
+// The game's logo over the night sky: gold letters with the ink outline of the kit's digits, and the
+// tagline in the dark band below the street lanterns.
+void SplashScene::addTitle(const engine::Size& win) {
+    constexpr const char* kTitleFont = "fonts/FOT-RodinNTLGPro-B.ttf";
+    if (auto title = engine::Label::createWithTTF("LanternHill", kTitleFont, 78)) {
+        title->setName("txt_title");
+        title->setTextColor({0xF5, 0xB8, 0x3D, 255});
+        title->enableOutline({0x1B, 0x0F, 0x24, 255}, 5);
+        title->enableShadow({0xD2, 0x31, 0x3F, 200}, {0, -5});
+        title->setAnchorPoint({0.5f, 0.5f});
+        title->setPosition(win.width / 2, win.height - 78);
+        addChild(title, 1);
+    }
+    if (auto tagline = engine::Label::createWithTTF("夜の街に、ランタンを灯そう", kTitleFont, 26)) {
+        tagline->setName("txt_tagline");
+        tagline->setTextColor({0xFF, 0xF2, 0xCC, 255});
+        tagline->enableOutline({0x1B, 0x0F, 0x24, 255}, 3);
+        tagline->setAnchorPoint({0.5f, 0.5f});
+        tagline->setPosition(win.width / 2, 40);
+        addChild(tagline, 1);
+    }
 }
 
 void SplashScene::startTimeRequest() {

@@ -42,6 +42,7 @@ class SplashScene : public engine::LayerColor {
         "必要なデータのダウンロードに失敗しました\n再習得を開始します";
 
   private:
+    void addTitle(const engine::Size& win);
     void showTimeFailedAlert();
     void goToNextScene();
 

@@ -7,7 +7,9 @@
 #include <set>
 
 #include "engine/core/Director.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/TableView.h"
+#include "game/app/scenario/NodeQuery.h"
 #include "game/state/DataManager.h"
 #include "game/tower/MainScene.h"
 #include "game/tower/ShopLayer.h"
@@ -29,6 +31,11 @@ TEST_F(ScreensTest, SplashAndAlert) {
     ASSERT_TRUE(boot());
     ASSERT_NE(driver->find("SplashSceneLayer"), nullptr);
     ASSERT_EQ(driver->find("baseNode/Button_ok"), nullptr);
+    // The logo sits in the sky, clear of the moon and the progress bar.
+    auto* title = driver->find<engine::Label>("SplashSceneLayer/txt_title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "LanternHill");
+    EXPECT_GT(node_query::worldRect(*title).getMinY(), 1000.0f);
     shoot("splash.png");
     session.reset();
     restartApp();
