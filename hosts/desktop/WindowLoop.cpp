@@ -59,6 +59,10 @@ int runWindowLoop(GameSession& session, bool firstFrameOnly) {
     director->setFrameSize(float(video->pixelWidth()), float(video->pixelHeight()));
     engine::sdl::InputMapper mapper;
     mapper.setWindowSize(video->pointWidth(), video->pointHeight());
+    // Creating the window and its renderer reports it shown, hidden and shown again; those are not the
+    // player leaving the app (a "background" now would throw away an unfinished tutorial).
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     if (!session.boot()) return 1;
 
     engine::sdl::FramePacer pacer(60.0);
