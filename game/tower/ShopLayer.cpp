@@ -487,10 +487,9 @@ void ShopLayer::openNodeOpen() {
 }
 
 void ShopLayer::showLevelUpAnimation() {
+    // The shower is authored at the size it is shown (504 × 392), so it is drawn unscaled and stays sharp.
     if (RefPtr<Sprite> coins = Sprite::create("money_big/money_b_30.png")) {
-        coins->setContentSize({252, 196});
         coins->setAnchorPoint({0.5f, 0.5f});
-        coins->setScale(3.0f);
         coins->setPosition(kWidth / 2, kHeight / 2);
         std::vector<RefPtr<Ref>> frames;
         for (int i = 30; i <= 69; ++i) {

@@ -208,7 +208,11 @@ TEST_F(FloorCellTest, LevelUpSkipCelebratesThenPlaysTheTicketSound) {
         if (child->getLocalZOrder() == 3) coins = child.get();
     }
     ASSERT_TRUE(coins) << "the coin fountain";
-    EXPECT_FLOAT_EQ(coins->getScale(), 3.0f);
+    // Shown 504 × 392 over the cell, from a picture of that many pixels: never an enlarged small one.
+    auto* sprite = dynamic_cast<Sprite*>(coins);
+    ASSERT_TRUE(sprite && sprite->getTexture());
+    EXPECT_FLOAT_EQ(coins->getContentSize().width * coins->getScale(), 504.0f);
+    EXPECT_EQ(sprite->getTexture()->pixelWidth(), 504);
     frames(130);  // 1.8 s on screen, then 0.2 s fading
     for (const auto& child : cell->getChildren()) EXPECT_NE(child->getLocalZOrder(), 3);
 }
