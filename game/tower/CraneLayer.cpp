@@ -275,9 +275,20 @@ void CraneLayer::onClockTick() {
     }
     signboard->setVisible(true);
     data().setAddFloorStartTime(0);
-    setText(signboard, "Text_time", Utils::time00String(data().getAddFloorTime()));
-    if (!data().addFloor(false)) return;
+    const bool added = data().addFloor(false);
+    // The sign offers the next floor from now on, also on the roof the completion animation shows.
+    showNextFloorOffer();
+    if (!added) return;
     playCompletion();
+}
+
+void CraneLayer::showNextFloorOffer() {
+    priceText = Utils::formatNumber(data().getAddFloorPrice());
+    if (priceLabel) {
+        priceLabel->setString(priceText);
+        priceLabel->setScale(priceScale(priceText));
+    }
+    setText(signboard, "Text_time", Utils::time00String(data().getAddFloorTime()));
 }
 
 void CraneLayer::dressEmbeddedRoof(engine::Node* roof) {

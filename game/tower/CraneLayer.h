@@ -54,6 +54,7 @@ class CraneLayer : public engine::LayerColor {
     // The signboard of an embedded roof inside the completion layouts: hidden ranking board, lifted
     // top, and the price at the given anchor.
     void dressEmbeddedRoof(engine::Node* roof);
+    void showNextFloorOffer();
     engine::Node* roofNode() const;
 
     int skipTicketCost = 0;

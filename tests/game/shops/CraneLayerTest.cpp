@@ -86,6 +86,11 @@ TEST_F(CraneLayerTest, SkipIsPaidOnceAndTheNextTickCompletesTheFloor) {
     EXPECT_EQ(dm().getNowBuildingMaxRank(), floors + 1);
     EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
     EXPECT_TRUE(roof->isCompleting());
+    // The roof of the completion animation already offers the next floor, at its price.
+    const std::string newPrice = Utils::formatNumber(dm().getAddFloorPrice());
+    auto* shown = driver->find<engine::LabelBMFont>("priceLabel");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getString(), newPrice);
     shot("roof_completing");
 }
 
