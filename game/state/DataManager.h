@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,15 @@ class DataManager {
     void delayReload(float dt);
     bool isSalesClockRunning() const;
 
+    // What the selling floors earned while the app was away, gathered by the first tick after a return
+    // (the absence is paid in one sum then). Taken once: the second call returns nothing.
+    struct AwaySales {
+        int64_t seconds = 0;  // from the last credited moment to the return
+        double coins = 0;
+        int64_t items = 0;
+    };
+    std::optional<AwaySales> takeAwaySales();
+
     // --- Floors, ranks, share texts, story gating ---
     bool addFloor(bool isStartingFloor);
     std::string getRankName();
@@ -245,4 +255,5 @@ class DataManager {
     int tickDepth_ = 0;
     std::vector<Shop> tickFloors_;
     std::function<void(int)> soundEffectPlayer_;
+    std::optional<AwaySales> awaySales_;
 };

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -93,6 +94,10 @@ void DataManager::stockingCheck(const Shop& shop, int64_t now, TickTotals& total
         const int64_t from = std::max<int64_t>(getUpdateSalesTime(), shop.salesStartTime);
         const int64_t elapsed = (soldOut ? end : now) - from;
         const double amount = rate * static_cast<double>(elapsed);
+        if (!awaySales_) awaySales_ = AwaySales{};
+        awaySales_->seconds = std::max<int64_t>(awaySales_->seconds, now - getUpdateSalesTime());
+        awaySales_->coins += amount;
+        awaySales_->items += elapsed;
         engine::logf("diffSale = %.0f", amount);
         setMoneyInHandPlusMoney(amount);
         Shop cleared = shop;
@@ -116,6 +121,10 @@ void DataManager::stockingCheck(const Shop& shop, int64_t now, TickTotals& total
     totalSales_ += rate;
     totals.items += 1;
     totals.salesMoney += rate;
+}
+
+std::optional<DataManager::AwaySales> DataManager::takeAwaySales() {
+    return std::exchange(awaySales_, std::nullopt);
 }
 
 void DataManager::setIsFeaverMode(bool on) {

@@ -25,6 +25,7 @@
 #include "game/tower/CraneLayer.h"
 #include "game/tower/InfoBarLayer.h"
 #include "game/tower/ShopLayer.h"
+#include "game/tower/WelcomeBack.h"
 // The lobby joins when it lands (header and source both there); until then its cell shows the storey
 // without visitors.
 #if __has_include("game/tower/LobbyLayer.h") && __has_include("game/tower/LobbyLayer.cpp")
@@ -144,6 +145,7 @@ void MainScene::registerListeners() {
         std::function<void(EventCustom&)> reaction;
     };
     const Entry entries[] = {
+        {GameEvents::MainTimer, [this](EventCustom&) { showWelcomeBack(); }},
         {GameEvents::TopReloadData, [this](EventCustom&) { reloadData(0); }},
         {GameEvents::NotReload,
          [this](EventCustom&) {
@@ -258,6 +260,12 @@ void MainScene::showAlert(std::string text) {
     }
     addChild(alert, 10);
     alert->showAlert(std::move(text), [](AlertLayerButtonType) {});
+}
+
+void MainScene::showWelcomeBack() {
+    const auto away = dm()->takeAwaySales();
+    if (!away || dm()->getTutorialType() != TutorialEnd) return;
+    if (auto text = WelcomeBack::message(*away)) showAlert(std::move(*text));
 }
 
 void MainScene::showTicketAlert() {

@@ -85,6 +85,7 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     void registerListeners();
     void onHeaderButtonCall(int mode);
     void showTicketAlert();
+    void showWelcomeBack();
     void openSubScreen(engine::RefPtr<engine::Node> screen);
     void hideFingerIcon();
     engine::RefPtr<engine::Node> createLobbyContent();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Clock.h"
+#include "engine/ui/Text.h"
 #include "game/app/SplashScene.h"
+#include "game/common/Utils.h"
 #include "game/state/DataManager.h"
+#include "game/tower/WelcomeBack.h"
 #include "tests/game/app/scenario/support/BootedGame.h"
 
 namespace {
@@ -94,6 +98,81 @@ TEST_F(LifecycleTest, LeavingDuringTheTutorialThrowsTheGameAway) {
     session->background();
     EXPECT_EQ(data()->getTutorialType(), 0);
     EXPECT_NE(data()->getNowTicket(), tickets);
+}
+
+}  // namespace
+
+namespace {
+
+// The tower greets a player back from an absence of ten minutes or more with what sold meanwhile.
+class WelcomeBackTest : public LifecycleTest {
+  protected:
+    void sellOnFirstFloor() {
+        Shop shop = data()->getShopList().front();
+        shop.type = ShopType(1);
+        shop.level = 1;
+        shop.state = Selling;
+        shop.stockingType = Stocking3;  // two hours of stock: it outlasts both absences
+        shop.salesStartTime = static_cast<long>(engine::clock().now());
+        ASSERT_TRUE(data()->writeShop(shop));
+    }
+    std::string alertText() const {
+        auto* text = driver->find<engine::ui::Text>("txt_alert");
+        return text ? text->getString() : "";
+    }
+    void awayFor(double seconds) {
+        session->background();
+        engine::virtualClock()->advance(seconds);
+        session->foreground();
+        driver->stepFrames(1);  // the splash takes over
+        ASSERT_TRUE(reachMainScene());
+        driver->stepSeconds(1.5);
+    }
+};
+
+TEST_F(WelcomeBackTest, AnAbsenceOfTenMinutesIsSummedUpOnceTheTowerIsBack) {
+    playSomething(static_cast<TutorialType>(99));
+    ASSERT_TRUE(boot());
+    ASSERT_TRUE(reachMainScene());
+    sellOnFirstFloor();
+    driver->stepSeconds(2);
+
+    awayFor(5 * 60);
+    EXPECT_EQ(alertText(), "") << "five minutes away is not worth a word";
+
+    const double before = data()->getMoneyInHand();
+    awayFor(20 * 60);
+    const std::string text = alertText();
+    EXPECT_EQ(text.rfind("おかえりなさい！\n20分のあいだに", 0), 0u) << text;
+    // Twenty minutes (and the second of the return) of one floor selling at 4.5 coins an item.
+    const bool exact = text.find("1,200個売れて\n5,400コイン稼ぎました") != std::string::npos ||
+                       text.find("1,201個売れて\n5,404コイン稼ぎました") != std::string::npos;
+    EXPECT_TRUE(exact) << text;
+    EXPECT_GE(data()->getMoneyInHand() - before, 5400);
+    ASSERT_TRUE(driver->tap("baseNode/Button_ok"));
+    driver->stepSeconds(3);
+    EXPECT_EQ(alertText(), "") << "shown once";
+}
+
+TEST_F(WelcomeBackTest, MessagesFollowTheAbsenceAndStaySilentWithoutSales) {
+    const struct {
+        DataManager::AwaySales away;
+        const char* text;
+    } cases[] = {
+        {{599, 100, 10}, nullptr},
+        {{600, 0, 0}, nullptr},
+        {{600, 1234.9, 600}, "おかえりなさい！\n10分のあいだに600個売れて\n1,234コイン稼ぎました"},
+        {{3 * 3600 + 5 * 60, 1e6, 11100},
+         "おかえりなさい！\n3時間5分のあいだに11,100個売れて\n1,000,000コイン稼ぎました"},
+        {{2 * 86400 + 3600, 50, 5}, "おかえりなさい！\n2日1時間のあいだに5個売れて\n50コイン稼ぎました"},
+    };
+    for (const auto& c : cases) {
+        const auto text = WelcomeBack::message(c.away);
+        EXPECT_EQ(text.has_value(), c.text != nullptr);
+        if (text && c.text) {
+            EXPECT_EQ(*text, c.text);
+        }
+    }
 }
 
 }  // namespace
