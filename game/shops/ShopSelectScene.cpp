@@ -80,12 +80,12 @@ bool ShopSelectScene::init(Shop floorShop) {
             engine::Node* inner = tableView->getInnerContainer();
             const float top = inner->getContentSize().height;
             const float tableWidth = tableView->getContentSize().width;
+            // Over the buy button of row 0 (the first shop) or of row 1 (the second), one row lower.
             if (stage == TutorialFresh) {
                 finger->setName("fingerIcon");
                 finger->setPosition(tableWidth - 90, top - 120);
             } else {
-                finger->setAnchorPoint({0, 0});
-                finger->setPosition(tableWidth - 90, top - 260);
+                finger->setPosition(tableWidth - 90, top - 120 - ShopSelectCellLayer::kHeight);
             }
             inner->addChild(finger, 11);
         }

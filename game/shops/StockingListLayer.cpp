@@ -340,13 +340,19 @@ void StockingListLayer::listenLine(engine::Node* node, const char* eventName, st
     lineListeners.push_back(listener);
 }
 
-void StockingListLayer::addScreenFinger(float dy) {
+void StockingListLayer::addScreenFinger(engine::Node* line, float dy) {
     if (getChildByName("finger")) return;
-    if (auto finger = Utils::getFingerIconNode()) {
-        finger->setName("finger");
-        finger->setPosition(width * 0.5f + 100, height * 0.5f + dy);
-        addChild(finger, 10);
-    }
+    auto finger = Utils::getFingerIconNode();
+    if (!finger) return;
+    finger->setName("finger");
+    // Over the right of the line it points at, in the screen's own space (the screen may still be
+    // scaled to nothing by its opening animation).
+    engine::AffineTransform toScreen = line->getNodeToParentTransform();
+    for (const engine::Node* p = line->getParent(); p && p != this; p = p->getParent())
+        toScreen = p->getNodeToParentTransform().multiply(toScreen);
+    const engine::Size size = line->getContentSize();
+    finger->setPosition(toScreen.apply(engine::Vec2{size.width - 90, size.height * 0.5f + dy}));
+    addChild(finger, 10);
 }
 
 void StockingListLayer::setDisabledButtonValue(int index) {
@@ -395,7 +401,7 @@ void StockingListLayer::setNormalButtonValue(int index) {
     button->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { normalCallback(sender, type); });
     const TutorialType stage = data().getTutorialType();
-    if (stage == TutorialFirstShopOpened || stage == TutorialSecondShopOpened) addScreenFinger(-50);
+    if (stage == TutorialFirstShopOpened || stage == TutorialSecondShopOpened) addScreenFinger(button, -15);
 }
 
 double StockingListLayer::remainingOrderTime() const {
@@ -459,12 +465,12 @@ void StockingListLayer::setWaitButtonValue(int index) {
     button->setTouchEnabled(true);
     button->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { waitCallback(sender, type); });
-    listenLine(button, GameEvents::ShowNextTutorialCall, [this] {
+    listenLine(button, GameEvents::ShowNextTutorialCall, [this, button] {
         const TutorialType stage = data().getTutorialType();
         if (stage == TutorialFirstOrder || stage == TutorialFirstArrival || stage == TutorialSecondArrival)
-            addScreenFinger(-30);
+            addScreenFinger(button, -15);
     });
-    if (data().getTutorialType() == TutorialSecondArrival) addScreenFinger(-30);
+    if (data().getTutorialType() == TutorialSecondArrival) addScreenFinger(button, -15);
 }
 
 void StockingListLayer::setStockingButtonValue(int index) {

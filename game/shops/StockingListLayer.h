@@ -87,7 +87,7 @@ class StockingListLayer : public BaseScene {
     void placeTicketLabel(engine::Node* button, engine::LabelBMFont* label);
     void showTextAnimation(const char* nodeName, const char* timelineName, int index, float dx);
     void listenLine(engine::Node* node, const char* eventName, std::function<void()> onEvent);
-    void addScreenFinger(float dy);
+    void addScreenFinger(engine::Node* line, float dy);
     void onOrderingTick();
     void onSellingTick();
     void showOneButtonAlert(const std::string& text);

@@ -22,6 +22,7 @@
 #include "game/shops/ShopSelectScene.h"
 #include "game/shops/StockingListLayer.h"
 #include "game/state/DataManager.h"
+#include "game/story/UnderTutorialLayer.h"
 #include "game/tower/CraneLayer.h"
 #include "game/tower/InfoBarLayer.h"
 #include "game/tower/ShopLayer.h"
@@ -123,7 +124,14 @@ bool MainScene::init() {
         showLoginBonusLayer();
     } else {
         dm()->openingEnd();
-        // The tutorial overlay (tutorialLayer) is created here once the tutorial exists.
+    }
+    // Lessons only while the tutorial is unfinished, whatever the opening flag says.
+    if (dm()->getTutorialType() != TutorialEnd) {
+        if (RefPtr<UnderTutorialLayer> overlay = UnderTutorialLayer::create()) {
+            overlay->setPosition(0, 100);
+            tutorialLayer = overlay.get();
+            addChild(overlay, 11);
+        }
         if (RefPtr<Node> finger = Utils::getFingerIconNode()) {
             finger->setVisible(false);
             fingerIcon = finger.get();
@@ -189,7 +197,10 @@ void MainScene::registerListeners() {
         {GameEvents::ShowNextTutorial, [this](EventCustom&) { showNextTutorial(); }},
         {GameEvents::TutoListener,
          [this](EventCustom&) {
-             if (tutorialLayer && dm()->getTutorialType() == TutorialStarted) {
+             // Every redraw of a built floor sends this; only the line that waits for the construction
+             // may move on, or a scroll during the hint would skip the next lesson.
+             if (tutorialLayer && dm()->getTutorialType() == TutorialStarted &&
+                 tutorialLayer->isHeldForStep()) {
                  tutorialSetIsTouch(true);
                  tutorialNext();
              }
@@ -469,9 +480,20 @@ void MainScene::scrollViewDidScroll(TableView* table) {
     if (y > 0) table->setContentOffset({0, 0}, false);
 }
 
-// --- seams to the tutorial overlay (UnderTutorialLayer): setIsTouch, reStart, ready, next
+// --- the tutorial overlay's steps
 
-void MainScene::tutorialSetIsTouch(bool) {}
-void MainScene::tutorialReStart() {}
-void MainScene::tutorialReady() {}
-void MainScene::tutorialNext() {}
+void MainScene::tutorialSetIsTouch(bool touch) {
+    if (tutorialLayer) tutorialLayer->setIsTouch(touch);
+}
+
+void MainScene::tutorialReStart() {
+    if (tutorialLayer) tutorialLayer->reStart();
+}
+
+void MainScene::tutorialReady() {
+    if (tutorialLayer) tutorialLayer->ready();
+}
+
+void MainScene::tutorialNext() {
+    if (tutorialLayer) tutorialLayer->next();
+}

@@ -20,6 +20,7 @@ class WebView;
 }  // namespace engine
 
 class InfoBarLayer;
+class UnderTutorialLayer;
 
 // The game's one main screen: the tower as a bottom-up table (lobby, one row per floor, roof) under the
 // header bar. Sub-screens open on top of it and close back to it; it listens to the game's custom events
@@ -78,6 +79,7 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     InfoBarLayer* getInfoBar() const { return infoBar; }
     engine::Sprite* getBackground() const { return background; }
     engine::Node* getFingerIcon() const { return fingerIcon; }
+    UnderTutorialLayer* getTutorialLayer() const { return tutorialLayer; }
     float getSavedScrollY() const { return savedScrollY; }
     size_t getShopCount() const { return shops.size(); }
 
@@ -91,7 +93,7 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     engine::RefPtr<engine::Node> createLobbyContent();
     engine::RefPtr<engine::Node> createFloorContent(int floor);
     engine::RefPtr<engine::Node> createRoofContent();
-    // Seams to the tutorial overlay, which arrives with the tutorial.
+    // The tutorial overlay's steps, when it is there.
     void tutorialSetIsTouch(bool touch);
     void tutorialReStart();
     void tutorialReady();
@@ -102,7 +104,7 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     engine::Sprite* background = nullptr;
     engine::ui::WebView* iconAdView = nullptr;
     InfoBarLayer* infoBar = nullptr;
-    engine::Node* tutorialLayer = nullptr;
+    UnderTutorialLayer* tutorialLayer = nullptr;
     std::vector<Shop> shops;
     float savedScrollY = 0;
     int feverSeId = 0;

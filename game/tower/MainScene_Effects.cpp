@@ -4,13 +4,18 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/actions/Actions.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
+#include "game/services/GameEvents.h"
+#include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/story/UnderTutorialLayer.h"
 #include "game/tower/MainScene.h"
 
 using namespace engine;
@@ -174,6 +179,53 @@ void MainScene::showMiddleAlert() {
 // --- the tutorial's steps
 
 void MainScene::showNextTutorial() {
-    // Moves the finger and hands over to the tutorial overlay once the tutorial exists.
-    log("MainScene: the tutorial steps are not part of this build yet");
+    DataManager* dm = DataManager::getInstance();
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto pointAt = [this](float x, float y) {
+        if (!fingerIcon) return;
+        fingerIcon->setPosition(x, y);
+        fingerIcon->setVisible(true);
+    };
+    switch (dm->getTutorialType()) {
+        case TutorialFresh:
+        case TutorialStarted:
+        case TutorialFirstShopOpened:
+            pointAt(visibleSize.width / 2 + 25, 430);  // over 2F
+            break;
+        case TutorialFirstOrder:
+            dm->setTicketPulusTicket(dm->getDefaultTicketCount());
+            dispatcher->dispatchCustomEvent(GameEvents::ShowNextTutorialCall);
+            break;
+        case TutorialFirstArrival:
+        case TutorialSecondArrival:
+            dispatcher->dispatchCustomEvent(GameEvents::ShowNextTutorialCall);
+            break;
+        case TutorialFirstSale:
+        case TutorialSecondShopOpened:
+            pointAt(visibleSize.width / 2 + 25, 680);  // over 3F
+            break;
+        case TutorialSecondShopBuilt:
+            pointAt(visibleSize.width / 2 + 100, 700);  // the second shop's skip button
+            break;
+        case TutorialSecondSale:
+        case TutorialVisitorCaught:
+            if (towerTable->getContentOffset().y != 0) towerTable->setContentOffsetInDuration({0, 0}, 1.0f);
+            break;
+        case TutorialFeverEnded:
+            dm->setTicketPulusTicket(dm->getTutorialEndGiveTicketCount());
+            dm->setTutorialType(TutorialEnd);
+            if (tutorialLayer) tutorialLayer->reStart();
+            break;
+        case TutorialEnd:
+            // The hand-off happens once, when the overlay has played its last line and left.
+            if (!tutorialLayer || !tutorialLayer->isFinished()) break;
+            tutorialLayer = nullptr;
+            NativeManager::getInstance()->loginGameCenter();
+            showLoginBonusLayer();
+            showBanner(0);
+            showLayerAd();
+            break;
+        default:
+            break;
+    }
 }

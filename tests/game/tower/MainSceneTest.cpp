@@ -107,6 +107,7 @@ TEST_F(MainSceneTest, TheTutorialLetsOnlyItsCellThrough) {
         events.clear();
         events.listen("shopOpen");
         startMainScene();
+        betweenLessons();
         for (long i = 0; i <= 4; ++i) tapCell(i);
         EXPECT_EQ(events.data("shopOpen"), c.opened);
         TearDown();
@@ -120,6 +121,7 @@ TEST_F(MainSceneTest, AtStageSixTheFingerStaysUntilTheShopOpens) {
     writeFloor(2, Bar, Building);
     dm().setTutorialType(TutorialFirstSale);
     startMainScene();
+    betweenLessons();
     Node* finger = scene_->getFingerIcon();
     ASSERT_TRUE(finger);
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/AudioManager.h"
 #include "game/dialogs/AlertLayer.h"
+#include "game/story/UnderTutorialLayer.h"
 #include "testkit/TestConfig.h"
 
 namespace lh_test {
@@ -66,6 +67,10 @@ MainScene* TowerTestBase::startMainScene() {
     director().runWithScene(scene);
     seconds(0.25f);
     return scene_;
+}
+
+void TowerTestBase::betweenLessons() {
+    if (UnderTutorialLayer* overlay = scene_->getTutorialLayer()) overlay->setVisible(false);
 }
 
 void TowerTestBase::frames(int count) {

@@ -30,6 +30,8 @@ class TowerTestBase : public GameTestFixture {
 
     // Runs the main scene and lets its first reload happen.
     MainScene* startMainScene();
+    // Hides the tutorial's bubble, as between two lessons, so that taps reach the tower.
+    void betweenLessons();
     void frames(int count);
     void seconds(float s);
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "game/story/TutorialTypewriter.h"
+
+namespace engine {
+class Label;
+class Sprite;
+}  // namespace engine
+
+// The guided tutorial's speech bubble over the tower: くみ or 会長 beside a bubble whose text types
+// out. It plays "StoryJson/tutorial.json" one segment at a time; at a segment's end it fades out and
+// asks the main scene for the next hint, and the screen that sees the player do the step restarts it.
+// It never changes the tutorial stage itself.
+class UnderTutorialLayer : public engine::Node {
+  public:
+    static engine::RefPtr<UnderTutorialLayer> create();
+
+    bool init() override;
+    void onEnter() override;
+
+    void reStart();
+    void ready();
+    void setIsTouch(bool touch);
+    bool getIsTouch() const { return isTouch; }
+
+    void next();
+    void allEnd();
+    void oneTextEnd();
+    void startJson(float dt);
+    bool readJson();
+    bool readJson(const std::string& text);
+    void charaCheck(const std::string& name);
+    void showChara(const std::string& name);
+    void hideChara(const std::string& name, std::function<void()> continuation);
+    engine::Node* getCharaSprite(const std::string& name) const;
+    engine::Node* getFukidashiSprite() const { return fukidashi; }
+
+    // Shown mid-segment and locked against taps: the line waits for the game (the first shop's
+    // construction), not for the player.
+    bool isHeldForStep() const;
+    // The last line has been passed and the overlay has left (or is leaving) the tower.
+    bool isFinished() const { return ending; }
+
+    int getLineIndex() const { return lineIndex; }
+    bool isLineComplete() const { return lineComplete; }
+    const std::string& getShownText() const;
+    size_t getLineCount() const { return names.size(); }
+
+  private:
+    void onTouchEnded();
+    void showMarkers(bool next, bool typing);
+
+    std::vector<std::string> names;
+    std::vector<std::string> texts;
+    int lineIndex = 0;
+    TutorialTypewriter typewriter;
+    bool lineComplete = false;
+    bool isTouch = true;
+    bool isRestarting = false;
+    bool ending = false;
+    std::string lastSpeaker;
+
+    engine::Node* baseNode = nullptr;
+    engine::Node* fukidashi = nullptr;
+    engine::Label* textLabel = nullptr;
+    engine::Node* nextMarker = nullptr;    // "ProjectNode_2": another line follows
+    engine::Node* typingMarker = nullptr;  // "hitstop_sprite"
+    engine::Node* kumi = nullptr;
+    engine::Node* kaicyo = nullptr;
+};
