@@ -3,7 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/tower/TowerWorld.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/render/Sprite.h"
+#include "game/services/GameEvents.h"
+#include "game/state/DataManager.h"
 #include "game/tower/MainScene.h"
 
 namespace {
@@ -24,9 +28,21 @@ void BM_MainSceneFrame30FloorsWithoutSky(benchmark::State& state) {
     for (auto _ : state) world.frame();
 }
 
+// Fever time at the lobby: the street full (twice the crowd) under the sweeping lights, the veil with its
+// gauge and falling stars, and the banner.
+void BM_MainSceneFrame30FloorsFever(benchmark::State& state) {
+    TowerWorld world(30);
+    world.scrollTo(0);
+    DataManager::getInstance()->setIsFeaverMode(true);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::StartFeverTime);
+    for (int i = 0; i < 120; ++i) world.frame();
+    for (auto _ : state) world.frame();
+}
+
 }  // namespace
 
 // Scrolled to the lobby, the middle of the tower and the roof.
 BENCHMARK(BM_MainSceneFrame30Floors)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainSceneFrame30FloorsWithoutSky)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainSceneFrame30FloorsFever)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

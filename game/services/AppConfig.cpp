@@ -54,6 +54,8 @@ enum Key {
     AppStoreUrl,
     AppStoreShortUrl,
     PromotionMovieUrl,
+    IconAdServer,
+    AdWallServer,
     KeyCount
 };
 
@@ -88,6 +90,8 @@ constexpr std::array<Field, KeyCount> kFields{{
     {"appStoreUrl", Form::HttpsUrl, 0, 0},
     {"appStoreShortUrl", Form::Url, 0, 0},
     {"promotionMovieUrl", Form::Url, 0, 0},
+    {"iconAdServer", Form::Url, 0, 0},
+    {"adWallServer", Form::Url, 0, 0},
 }};
 
 bool allOf(std::string_view s, int (*pred)(int)) {
@@ -129,7 +133,7 @@ bool hasForm(const Field& f, std::string_view v) {
 struct Values {
     bool loaded = false;
     std::array<std::string, KeyCount> raw;
-    std::string jsonUrl, adJsonUrl, timeUrl;
+    std::string jsonUrl, adJsonUrl, timeUrl, iconAdUrl;
     std::array<std::string, AppConfig::kPurchaseItemCount> purchaseItems;
 };
 
@@ -154,6 +158,8 @@ void derive(Values& v) {
     v.adJsonUrl = server.empty() ? "" : server + "/LanternHill/json/ad_manage_Android.json";
     const std::string time = trimSlash(v.raw[TimeService]);
     v.timeUrl = time.empty() ? "" : time + "/cgi-bin/json";
+    const std::string iconAd = trimSlash(v.raw[IconAdServer]);
+    v.iconAdUrl = iconAd.empty() ? "" : iconAd + "/gr_ads/icon_ads/sorano_lanternhill/mainicon.html";
     for (int i = 0; i < AppConfig::kPurchaseItemCount; ++i)
         v.purchaseItems[i] =
             v.raw[PurchaseItemPrefix].empty() ? "" : v.raw[PurchaseItemPrefix] + std::to_string(i + 1);
@@ -223,6 +229,12 @@ const char* AppConfig::getJsonAdURL() {
 }
 const char* AppConfig::getTimeServiceURL() {
     return ensureLoaded().timeUrl.c_str();
+}
+const char* AppConfig::getIconAdURL() {
+    return ensureLoaded().iconAdUrl.c_str();
+}
+const char* AppConfig::getAdWallServerURL() {
+    return get(AdWallServer);
 }
 const char* AppConfig::getImobilePublishID() {
     return get(ImobilePublisher);

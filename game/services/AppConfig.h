@@ -13,6 +13,10 @@ class AppConfig {
     static const char* getJsonAdURL();
     // The public time service the splash screen asks for the current time.
     static const char* getTimeServiceURL();
+    // The icon ad's page on the ad server, and the offer wall's server (the wall's path and query are
+    // the ad wall's business).
+    static const char* getIconAdURL();
+    static const char* getAdWallServerURL();
 
     static const char* getImobilePublishID();
     static const char* getImobileMediaID();

@@ -24,15 +24,11 @@
 #include "game/state/DataManager.h"
 #include "game/story/UnderTutorialLayer.h"
 #include "game/tower/CraneLayer.h"
+#include "game/tower/FeverLayer.h"
 #include "game/tower/InfoBarLayer.h"
+#include "game/tower/LobbyLayer.h"
 #include "game/tower/ShopLayer.h"
 #include "game/tower/WelcomeBack.h"
-// The lobby joins when it lands (header and source both there); until then its cell shows the storey
-// without visitors.
-#if __has_include("game/tower/LobbyLayer.h") && __has_include("game/tower/LobbyLayer.cpp")
-#include "game/tower/LobbyLayer.h"
-#define LH_HAS_LOBBY_LAYER 1
-#endif
 
 using namespace engine;
 
@@ -109,7 +105,14 @@ bool MainScene::init() {
     container->addChild(table);
     towerTable->reloadData();
 
-    // Fever overlay, gauge and stars arrive with fever time (the lobby's work).
+    // At this moment the content holds only the two empty cells, so the veil covers the screen above
+    // the lobby however tall the tower grows (fever keeps the tower at the bottom).
+    const float veilHeight = towerTable->getInnerContainerSize().height - FeverLayer::kBottom;
+    if (RefPtr<FeverLayer> veil = FeverLayer::create(visibleSize.width, veilHeight)) {
+        feverLayer = veil.get();
+        feverGauge = veil->getGauge();
+        towerTable->getInnerContainer()->addChild(std::move(veil), 5);
+    }
 
     registerListeners();
 
@@ -386,14 +389,7 @@ RefPtr<TableViewCell> MainScene::tableCellAtIndex(TableView* table, long idx) {
 }
 
 RefPtr<Node> MainScene::createLobbyContent() {
-#ifdef LH_HAS_LOBBY_LAYER
     return LobbyLayer::createLobbyLayer();
-#else
-    // The lobby's storey without its visitors, until the lobby arrives.
-    auto lobby = Sprite::create("tower_lobby.png");
-    if (lobby) lobby->setAnchorPoint({0, 0});
-    return lobby;
-#endif
 }
 
 RefPtr<Node> MainScene::createRoofContent() {

@@ -10,12 +10,19 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/ProgressTimer.h"
+#include "engine/ui/WebView.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
+#include "game/monetisation/AdManager.h"
+#include "game/services/AppConfig.h"
 #include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 #include "game/story/UnderTutorialLayer.h"
+#include "game/tower/AdPanel.h"
+#include "game/tower/AdWallView.h"
+#include "game/tower/FeverLayer.h"
 #include "game/tower/MainScene.h"
 
 using namespace engine;
@@ -23,6 +30,13 @@ using namespace engine;
 namespace {
 
 constexpr const char* kBgLevelUpLayout = "Layer_bglvup.csb";
+constexpr const char* kFeverBanner = "feverAnimationLayer";
+constexpr const char* kAdPanel = "adPanel";
+constexpr const char* kAdWall = "adWallView";
+
+DataManager* dm() {
+    return DataManager::getInstance();
+}
 
 }  // namespace
 
@@ -123,36 +137,94 @@ void MainScene::replaceImage(Sprite* sprite, const char* file) {
     sprite->setSpriteFrame(SpriteFrame::createWithTexture(texture).get());
 }
 
-// --- fever time: the overlay, gauge, banner and music arrive with the lobby's fever visitor
+// --- fever time: the veil with its gauge and stars, the banner, the fever music
 
 void MainScene::feverStart() {
-    log("MainScene: fever time is not part of this build yet");
+    feverSeId = FeverLayer::startSound(feverSeId);
+
+    towerTable->setTouchEnabled(false);
+    towerTable->setContentOffsetInDuration({0, 0}, 0.2f);
+
+    removeChildByName(kFeverBanner);
+    if (RefPtr<Node> banner = FeverLayer::createBanner()) {
+        banner->setPosition(getContentSize().width / 2, getContentSize().height / 2 + 50);
+        Node* shown = banner.get();
+        addChild(std::move(banner), 1);
+        shown->runAction(FadeIn::create(0.4f));
+    }
+    if (auto* veil = dynamic_cast<FeverLayer*>(feverLayer)) veil->fadeIn();
+    NativeManager::getInstance()->gaiEventTracker("Lobby", "Fever", "Start", 1);
+    scheduleUpdate();
 }
 
 void MainScene::feverEnd() {
-    log("MainScene: fever time is not part of this build yet");
+    FeverLayer::endSound(feverSeId, middleStoryPlaying);
+    feverSeId = 0;
+    towerTable->setTouchEnabled(true);
+
+    auto* veil = dynamic_cast<FeverLayer*>(feverLayer);
+    if (Node* banner = getChildByName(kFeverBanner)) {
+        banner->runAction(Sequence::create({FadeOut::create(0.4f), CallFunc::create([this] {
+                                                removeChildByName(kFeverBanner);
+                                                if (feverLayer) feverLayer->setVisible(false);
+                                            })}));
+        if (veil) veil->fadeOut();
+    }
+    unscheduleUpdate();
+    if (feverGauge) feverGauge->setPercentage(0);
+
+    if (dm()->getTutorialType() == TutorialVisitorCaught) {
+        dm()->setTutorialType(TutorialFeverEnded);
+        tutorialReStart();
+    }
+    NativeManager::getInstance()->gaiEventTracker("Lobby", "Fever", "End", 1);
 }
 
-void MainScene::update(float) {}
+void MainScene::update(float) {
+    auto* veil = dynamic_cast<FeverLayer*>(feverLayer);
+    const float total = static_cast<float>(dm()->getNowLobbyBalance().feverTime);
+    const float counted = static_cast<float>(dm()->getFeverTimeNowCount());
+    if (!veil || !veil->showRemaining(counted, total)) unscheduleUpdate();
+}
 
 // --- the ad panel with the zoom and statistics buttons, and the ad wall
 
 void MainScene::showLayerAd() {
-    if (DataManager::getInstance()->getTutorialType() != TutorialEnd) return;
-    // Builds "Layer_ad.csb" or "Layer_zoom.csb" once the zoom view and statistics page exist.
-    log("MainScene: the ad panel is not part of this build yet");
+    if (dm()->getTutorialType() != TutorialEnd) return;
+    if (getChildByName(kAdPanel)) return;
+    const bool withIconAd = AdManager::getInstance()->getIsAdVisible();
+    AdPanel::Built built = AdPanel::build(
+        withIconAd, visibleSize, AppConfig::getIconAdURL(),
+        [this](Ref* sender, ui::Widget::TouchEventType type) { zoomCallback(sender, type); },
+        [this](Ref* sender, ui::Widget::TouchEventType type) { myPageCallback(sender, type); });
+    if (!built.panel) return;
+    built.panel->setName(kAdPanel);
+    iconAdView = built.iconAdView;
+    addChild(std::move(built.panel), 2);
 }
 
-void MainScene::zoomCallback(Ref*, ui::Widget::TouchEventType) {
+void MainScene::zoomCallback(Ref*, ui::Widget::TouchEventType type) {
     // Opens ZoomScene once the zoom view exists.
+    if (type == ui::Widget::TouchEventType::ENDED)
+        log("MainScene: the zoom view is not part of this build yet");
 }
 
-void MainScene::myPageCallback(Ref*, ui::Widget::TouchEventType) {
+void MainScene::myPageCallback(Ref*, ui::Widget::TouchEventType type) {
     // Opens MyPageLayer once the statistics page exists.
+    if (type == ui::Widget::TouchEventType::ENDED)
+        log("MainScene: the statistics page is not part of this build yet");
 }
 
 void MainScene::showAppWebWall() {
-    log("MainScene: the ad wall is not part of this build yet");
+    const std::string url =
+        AdWallView::wallURL(AppConfig::getAdWallServerURL(), AppConfig::getAppProWallAndroidID());
+    RefPtr<AdWallView> wall = AdWallView::create(url);
+    if (!wall) return;
+    wall->setName(kAdWall);
+    wall->setContentSize(visibleSize);
+    wall->setAnchorPoint({0.5f, 0.5f});
+    wall->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    addChild(std::move(wall), 100);
 }
 
 // --- the milestone story and its share offer

@@ -1,0 +1,58 @@
+#include "game/tower/AdPanel.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventListenerTouch.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/WebView.h"
+
+using namespace engine;
+
+AdPanel::Built AdPanel::build(bool withIconAd, const Size& visibleSize, const std::string& iconAdURL,
+                              ButtonCallback zoom, ButtonCallback myPage) {
+    const char* file = withIconAd ? "Layer_ad.csb" : "Layer_zoom.csb";
+    Built built;
+    RefPtr<Node> panel = LayoutLoader::createNode(file);
+    if (!panel) {
+        logf("AdPanel: %s cannot be read; no zoom and statistics buttons", file);
+        return built;
+    }
+    // Both hang from their top edge: the header's touch guard reaches 211 units down the screen, and a
+    // panel standing on (10, height - 200) would put its buttons under it, where no tap arrives.
+    panel->setAnchorPoint({0, 1});
+    panel->setPosition(10, visibleSize.height - (withIconAd ? 100 : 200));
+
+    Node* raw = panel.get();
+    auto swallow = EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [raw](Touch* touch, Event*) {
+        if (!raw->isEffectivelyVisible() || !raw->getParent()) return false;
+        return raw->getBoundingBox().containsPoint(raw->getParent()->convertTouchToNodeSpace(touch));
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, raw);
+
+    if (RefPtr<Timeline> timeline = LayoutLoader::createTimeline(file)) {
+        Timeline* playing = timeline.get();
+        raw->runAction(std::move(timeline));
+        playing->gotoFrameAndPlay(0, true);
+    }
+
+    if (withIconAd) {
+        RefPtr<ui::WebView> icon = ui::WebView::create();
+        if (icon) {
+            icon->setName("iconAdView");
+            icon->setAnchorPoint({0, 1});
+            icon->setContentSize({154, 154});
+            icon->loadURL(iconAdURL);
+            icon->setPosition(3, raw->getContentSize().height - 20);
+            built.iconAdView = icon.get();
+            raw->addChild(std::move(icon), 0);
+        }
+    }
+    if (auto* button = raw->findChildByName<ui::Button>("Button_1")) button->addTouchEventListener(zoom);
+    if (auto* button = raw->findChildByName<ui::Button>("Button_2")) button->addTouchEventListener(myPage);
+    built.panel = std::move(panel);
+    return built;
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/WebView.h"
+#include "game/monetisation/AdManager.h"
+#include "game/services/AppConfig.h"
+#include "game/services/GameEvents.h"
+#include "game/tower/AdWallView.h"
+#include "tests/game/tower/lobby/LobbyFixture.h"
+
+using namespace engine;
+
+namespace lobby_test {
+namespace {
+
+class AdPanelTest : public LobbyTest {
+  protected:
+    Node* panel() const { return scene_->getChildByName("adPanel"); }
+};
+
+TEST_F(AdPanelTest, ThePanelWaitsForTheTutorialsEnd) {
+    boot({}, TutorialSecondSale);
+    EXPECT_EQ(panel(), nullptr);
+    dm().setTutorialType(TutorialEnd);
+    scene_->showLayerAd();
+    ASSERT_NE(panel(), nullptr);
+    scene_->showLayerAd();
+    int panels = 0;
+    for (const auto& child : scene_->getChildren()) panels += child->getName() == "adPanel";
+    EXPECT_EQ(panels, 1) << "built once";
+}
+
+class AdPanelKindTest : public AdPanelTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void TearDown() override {
+        AdManager::getInstance()->setAdVisible(true);
+        AdPanelTest::TearDown();
+    }
+};
+
+TEST_P(AdPanelKindTest, WithAdsTheIconAdSitsAboveTheButtonsElseOnlyTheButtons) {
+    const bool ads = GetParam();
+    AdManager::getInstance()->setAdVisible(ads);
+    boot({});
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_NE(panel()->findChildByName("Button_1"), nullptr);
+    EXPECT_NE(panel()->findChildByName("Button_2"), nullptr);
+    auto* icon = panel()->findChildByName<ui::WebView>("iconAdView");
+    EXPECT_EQ(icon != nullptr, ads);
+    if (icon) {
+        EXPECT_EQ(icon->getURL(), AppConfig::getIconAdURL());
+        EXPECT_NE(icon->getURL().find("/gr_ads/icon_ads/sorano_lanternhill/mainicon.html"),
+                  std::string::npos);
+        // The icon ad hides while another view is on top.
+        scene_->openIsOtherViewMode(true);
+        EXPECT_FALSE(icon->isVisible());
+        scene_->openIsOtherViewMode(false);
+        EXPECT_TRUE(icon->isVisible());
+    }
+    // Both panels hang below the header's touch guard, so their buttons take taps.
+    Node* button = panel()->findChildByName("Button_1");
+    const Rect box = button->getBoundingBox();
+    const Vec2 top = button->getParent()->convertToWorldSpace({box.getMidX(), box.getMaxY()});
+    EXPECT_LT(top.y, scene_->getContentSize().height - 211);
+}
+
+INSTANTIATE_TEST_SUITE_P(AdsShownOrNot, AdPanelKindTest, ::testing::Bool());
+
+TEST_F(AdPanelTest, TheWallShowsItsCloseElementAndLeavesOnTheCloseAddress) {
+    boot({});
+    director().getEventDispatcher()->dispatchCustomEvent(GameEvents::ShowAppWebWall);
+    auto* wall = scene_->getChildByName<AdWallView>("adWallView");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->getLocalZOrder(), 100);
+    EXPECT_EQ(wall->getURL(), std::string(AppConfig::getAdWallServerURL()) +
+                                  "/v2h/wall?ak=" + AppConfig::getAppProWallAndroidID() + "&os=ios");
+    EXPECT_EQ(wall->getContentSize().width, scene_->getContentSize().width);
+    frames(1);
+    ASSERT_EQ(wall->getEvaluatedScripts().size(), 1u);
+    EXPECT_NE(wall->getEvaluatedScripts()[0].find("window_close_button"), std::string::npos);
+    EXPECT_NE(wall->getEvaluatedScripts()[0].find(AdWallView::kCloseURL), std::string::npos);
+
+    // Another page of the wall gets no script; other addresses of our scheme do not close it.
+    wall->navigate("http://wall.lanternhill.example/v2h/detail?id=3");
+    frames(1);
+    EXPECT_EQ(wall->getEvaluatedScripts().size(), 1u);
+    wall->navigate("lanternhillwall://open");
+    EXPECT_NE(scene_->getChildByName("adWallView"), nullptr);
+    wall->navigate(AdWallView::kCloseURL);
+    EXPECT_EQ(scene_->getChildByName("adWallView"), nullptr);
+}
+
+TEST_F(AdPanelTest, TheDesktopCloseControlClosesTheWallToo) {
+    boot({});
+    scene_->showAppWebWall();
+    auto* wall = scene_->getChildByName<AdWallView>("adWallView");
+    ASSERT_NE(wall, nullptr);
+    const Size size = wall->getContentSize();
+    tapAt(wall->convertToWorldSpace({size.width - 20, size.height - 20}));
+    frames(1);
+    EXPECT_EQ(scene_->getChildByName("adWallView"), nullptr);
+}
+
+}  // namespace
+}  // namespace lobby_test
