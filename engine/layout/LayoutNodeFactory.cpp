@@ -167,6 +167,14 @@ RefPtr<Node> LayoutNodeFactory::makeTyped(const std::string& type, const rapidjs
         if (!boolean(o, "flipX", fx) || !boolean(o, "flipY", fy)) return nullptr;
         sprite->setFlippedX(fx);
         sprite->setFlippedY(fy);
+        std::string blend = "alpha";
+        if (!text(o, "blend", blend)) return nullptr;
+        std::optional<BlendMode> mode = blendModeFromName(blend);
+        if (!mode) {
+            fail("\"blend\" is alpha, additive, premultiplied or premultiplied-additive");
+            return nullptr;
+        }
+        sprite->setBlendMode(*mode);
         return sprite;
     }
     if (type == "button") {

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/render/QuadResampler.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -20,6 +22,40 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 SDL_Color toSdl(const Color4B& c) {
     return {c.r, c.g, c.b, c.a};
+}
+
+bool isPremultiplied(BlendMode blend) {
+    return blend == BlendMode::Premultiplied || blend == BlendMode::PremultipliedAdditive;
+}
+
+SDL_BlendMode sdlBlendMode(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Alpha:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Premultiplied:
+            return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        case BlendMode::PremultipliedAdditive:
+            return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE,
+                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                              SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// The nearest standard mode, for pictures whose pixels cannot be read back to emulate the others.
+SDL_BlendMode standardFallback(BlendMode blend) {
+    return blend == BlendMode::Additive || blend == BlendMode::PremultipliedAdditive ? SDL_BLENDMODE_ADD
+                                                                                     : SDL_BLENDMODE_BLEND;
+}
+
+// In the premultiplied modes the draw's opacity scales the colour channels as well.
+Color4B premultipliedColor(const Color4B& c) {
+    auto scale = [&](uint8_t v) { return uint8_t((unsigned(v) * c.a + 127) / 255); };
+    return {scale(c.r), scale(c.g), scale(c.b), c.a};
 }
 
 Renderer* gCurrent = nullptr;
@@ -43,6 +79,7 @@ Renderer::Renderer(SDL_Renderer* renderer, float designWidth)
 
 Renderer::~Renderer() {
     if (gCurrent == this) gCurrent = nullptr;
+    if (scratch_) SDL_DestroyTexture(scratch_);
     if (!savedViews_.empty()) SDL_SetRenderTarget(renderer_, nullptr);
     Texture::releaseAllFor(renderer_);
 }
@@ -66,16 +103,21 @@ void Renderer::clear(const Color4B& color) {
 }
 
 void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const Rect& quad,
-                           const AffineTransform& world, const Color4B& color, bool flipX, bool flipY) {
+                           const AffineTransform& world, const Color4B& color, bool flipX, bool flipY,
+                           BlendMode blend) {
     if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty()) return;
     SDL_Texture* sdlTex = texture.sdlTexture(renderer_);
     if (!sdlTex) return;
     ++drawCalls_;
 
+    const bool straight = world.b == 0.0f && world.c == 0.0f;
+    if (software_ && !straight && !texture.isRenderTarget()) {
+        drawResampled(texture, region, quad, world, color, flipX, flipY, blend);
+        return;
+    }
     // Turned frames and mirrored draws go through a cached upright copy on the software rasteriser,
     // which maps turned pixels through its triangle filler and mirrors through temporary surfaces, both
     // many times slower than a blit.
-    const bool straight = world.b == 0.0f && world.c == 0.0f;
     if (straight && (!region.rotated || software_)) {
         Vec2 p0 = toPixels(world.apply(Vec2{quad.getMinX(), quad.getMaxY()}));
         Vec2 p1 = toPixels(world.apply(Vec2{quad.getMaxX(), quad.getMinY()}));
@@ -96,22 +138,8 @@ void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const 
             }
         }
         if (source != &texture || !region.rotated) {
-            SDL_Texture* sourceTex = source == &texture ? sdlTex : source->sdlTexture(renderer_);
-            if (!sourceTex) return;
-            // Opaque pixels at full opacity are copied: the software rasteriser spends most of a frame
-            // blending, and blending an opaque pixel changes nothing. Stretched draws keep blending,
-            // whose filtering path differs from the copy's.
-            const bool copy = color.a == 255 && std::lround(dst.w) == src.w && std::lround(dst.h) == src.h &&
-                              source->isOpaque(src.x, src.y, src.w, src.h);
-            SDL_SetTextureBlendMode(sourceTex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetTextureColorMod(sourceTex, color.r, color.g, color.b);
-            SDL_SetTextureAlphaMod(sourceTex, color.a);
-            int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-            if (flip == 0) {
-                SDL_RenderCopyF(renderer_, sourceTex, &src, &dst);
-            } else {
-                SDL_RenderCopyExF(renderer_, sourceTex, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
-            }
+            blit(*source, src, dst, color,
+                 (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0), blend);
             return;
         }
     }
@@ -150,19 +178,148 @@ void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const 
                              {quad.getMaxX(), quad.getMinY()},
                              {quad.getMaxX(), quad.getMaxY()},
                              {quad.getMinX(), quad.getMaxY()}};
+    Color4B vertexColor = color;
+    if (SDL_SetTextureBlendMode(sdlTex, sdlBlendMode(blend)) != 0) {
+        SDL_SetTextureBlendMode(sdlTex, standardFallback(blend));
+    } else if (isPremultiplied(blend)) {
+        vertexColor = premultipliedColor(color);
+    }
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = toPixels(world.apply(corners[i]));
-        vertices[i] = {{p.x, p.y}, toSdl(color), uv[i]};
+        vertices[i] = {{p.x, p.y}, toSdl(vertexColor), uv[i]};
     }
-    SDL_SetTextureBlendMode(sdlTex, SDL_BLENDMODE_BLEND);
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, sdlTex, vertices, 4, kIndices, 6);
 }
 
-void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& world, const Color4B& color) {
+void Renderer::blit(Texture& source, const SDL_Rect& src, const SDL_FRect& dst, const Color4B& color,
+                    int flip, BlendMode blend) {
+    auto copy = [&](Texture& picture, SDL_BlendMode mode, const Color4B& mod) {
+        SDL_Texture* tex = picture.sdlTexture(renderer_);
+        if (!tex || SDL_SetTextureBlendMode(tex, mode) != 0) return false;
+        SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(tex, mod.a);
+        if (flip == 0) {
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+        }
+        return true;
+    };
+    switch (blend) {
+        case BlendMode::Alpha: {
+            // Opaque pixels at full opacity are copied: the software rasteriser spends most of a frame
+            // blending, and blending an opaque pixel changes nothing. Stretched draws keep blending,
+            // whose filtering path differs from the copy's.
+            const bool opaque = color.a == 255 && std::lround(dst.w) == src.w &&
+                                std::lround(dst.h) == src.h && source.isOpaque(src.x, src.y, src.w, src.h);
+            copy(source, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, color);
+            return;
+        }
+        case BlendMode::Additive:
+            copy(source, SDL_BLENDMODE_ADD, color);
+            return;
+        case BlendMode::Premultiplied:
+        case BlendMode::PremultipliedAdditive:
+            if (copy(source, sdlBlendMode(blend), premultipliedColor(color))) return;
+            break;
+    }
+    // No custom factors here (the software rasteriser). src + dst·(1−a) is dst darkened by a black
+    // picture with the source's alpha, then the source's colours added at full strength.
+    Texture* opaque = source.variant(Texture::Variant::OpaqueAlpha);
+    Texture* silhouette =
+        blend == BlendMode::Premultiplied ? source.variant(Texture::Variant::Silhouette) : nullptr;
+    if (!opaque || (blend == BlendMode::Premultiplied && !silhouette)) {
+        copy(source, standardFallback(blend), color);
+        return;
+    }
+    if (silhouette) copy(*silhouette, SDL_BLENDMODE_BLEND, color);
+    copy(*opaque, SDL_BLENDMODE_ADD, color);
+}
+
+void Renderer::drawResampled(Texture& texture, const TextureRegion& region, const Rect& quad,
+                             const AffineTransform& world, const Color4B& color, bool flipX, bool flipY,
+                             BlendMode blend) {
+    QuadResampler::Mapping mapping;
+    mapping.box = region.rect;
+    mapping.turned = region.rotated;
+    mapping.flipX = flipX;
+    mapping.flipY = flipY;
+    mapping.bottomLeft = toPixels(world.apply(Vec2{quad.getMinX(), quad.getMinY()}));
+    mapping.bottomRight = toPixels(world.apply(Vec2{quad.getMaxX(), quad.getMinY()}));
+    mapping.topLeft = toPixels(world.apply(Vec2{quad.getMinX(), quad.getMaxY()}));
+    const Vec2 topRight = mapping.bottomRight + (mapping.topLeft - mapping.bottomLeft);
+    const float minX = std::min({mapping.bottomLeft.x, mapping.bottomRight.x, mapping.topLeft.x, topRight.x});
+    const float maxX = std::max({mapping.bottomLeft.x, mapping.bottomRight.x, mapping.topLeft.x, topRight.x});
+    const float minY = std::min({mapping.bottomLeft.y, mapping.bottomRight.y, mapping.topLeft.y, topRight.y});
+    const float maxY = std::max({mapping.bottomLeft.y, mapping.bottomRight.y, mapping.topLeft.y, topRight.y});
+    Rect area{0, 0, float(view_.pixelWidth), float(view_.pixelHeight)};
+    if (!view_.clips.empty()) area = view_.clips.back();
+    const int x0 = std::max(int(std::floor(minX)), int(area.getMinX()));
+    const int y0 = std::max(int(std::floor(minY)), int(area.getMinY()));
+    const int x1 = std::min(int(std::ceil(maxX)), int(area.getMaxX()));
+    const int y1 = std::min(int(std::ceil(maxY)), int(area.getMaxY()));
+    if (x1 <= x0 || y1 <= y0) return;
+    const int w = x1 - x0, h = y1 - y0;
+    const SDL_FRect dst{float(x0), float(y0), float(w), float(h)};
+    const SDL_Rect src{0, 0, w, h};
+    // One resampled picture per pass, written straight into a scratch texture kept for these draws.
+    auto pass = [&](const Texture::Variant* variant, SDL_BlendMode mode, const Color4B& mod) {
+        texture.withPixels([&](const Texture::PixelView& pixels) {
+            if (!ensureScratch(pixels.format, w, h)) return;
+            void* out = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(scratch_, &src, &out, &pitch) != 0) return;
+            const bool drawn = QuadResampler::resample(pixels, mapping, x0, y0, w, h,
+                                                       static_cast<uint8_t*>(out), pitch, variant);
+            SDL_UnlockTexture(scratch_);
+            if (!drawn) return;
+            SDL_SetTextureBlendMode(scratch_, mode);
+            SDL_SetTextureColorMod(scratch_, mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(scratch_, mod.a);
+            SDL_RenderCopyF(renderer_, scratch_, &src, &dst);
+        });
+    };
+    switch (blend) {
+        case BlendMode::Alpha:
+            pass(nullptr, SDL_BLENDMODE_BLEND, color);
+            break;
+        case BlendMode::Additive:
+            pass(nullptr, SDL_BLENDMODE_ADD, color);
+            break;
+        case BlendMode::Premultiplied: {
+            const Texture::Variant silhouette = Texture::Variant::Silhouette;
+            pass(&silhouette, SDL_BLENDMODE_BLEND, color);
+            [[fallthrough]];
+        }
+        case BlendMode::PremultipliedAdditive: {
+            const Texture::Variant opaque = Texture::Variant::OpaqueAlpha;
+            pass(&opaque, SDL_BLENDMODE_ADD, color);
+            break;
+        }
+    }
+}
+
+bool Renderer::ensureScratch(uint32_t format, int width, int height) {
+    if (scratch_ && scratchFormat_ == format && scratchWidth_ >= width && scratchHeight_ >= height)
+        return true;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratchWidth_ = std::max({width, scratchWidth_, 64});
+    scratchHeight_ = std::max({height, scratchHeight_, 64});
+    scratchFormat_ = format;
+    scratch_ =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, scratchWidth_, scratchHeight_);
+    return scratch_ != nullptr;
+}
+
+void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& world, const Color4B& color,
+                             BlendMode blend) {
     if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty()) return;
     ++drawCalls_;
+    // A flat colour is the same picture straight or premultiplied.
+    const bool additive = blend == BlendMode::Additive || blend == BlendMode::PremultipliedAdditive;
+    SDL_SetRenderDrawBlendMode(renderer_, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     if (world.b == 0.0f && world.c == 0.0f) {
         Vec2 p0 = toPixels(world.apply(Vec2{quad.getMinX(), quad.getMaxY()}));
         Vec2 p1 = toPixels(world.apply(Vec2{quad.getMaxX(), quad.getMinY()}));
@@ -170,19 +327,20 @@ void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& world, con
                       std::fabs(p1.y - p0.y)};
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
-        return;
+    } else {
+        const Vec2 corners[4] = {{quad.getMinX(), quad.getMinY()},
+                                 {quad.getMaxX(), quad.getMinY()},
+                                 {quad.getMaxX(), quad.getMaxY()},
+                                 {quad.getMinX(), quad.getMaxY()}};
+        SDL_Vertex vertices[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec2 p = toPixels(world.apply(corners[i]));
+            vertices[i] = {{p.x, p.y}, toSdl(color), {0, 0}};
+        }
+        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, vertices, 4, kIndices, 6);
     }
-    const Vec2 corners[4] = {{quad.getMinX(), quad.getMinY()},
-                             {quad.getMaxX(), quad.getMinY()},
-                             {quad.getMaxX(), quad.getMaxY()},
-                             {quad.getMinX(), quad.getMaxY()}};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = toPixels(world.apply(corners[i]));
-        vertices[i] = {{p.x, p.y}, toSdl(color), {0, 0}};
-    }
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, vertices, 4, kIndices, 6);
+    if (additive) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::drawTextureFan(Texture& texture, const TextureRegion& region, const Rect& quad,

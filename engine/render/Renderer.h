@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/render/BlendMode.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -41,11 +45,14 @@ class Renderer {
     void clear(const Color4B& color);
 
     // Draws `quad` (a rectangle in node space) through `world`, filled with the texture region,
-    // multiplied by `color` (alpha = opacity). Flips mirror the region inside the quad.
+    // multiplied by `color` (alpha = opacity). Flips mirror the region inside the quad. Every blend
+    // mode gives the same pixels on the software rasteriser (which lacks custom blend factors and
+    // gets them in one or two standard passes) as on a hardware renderer.
     void drawTexture(Texture& texture, const TextureRegion& region, const Rect& quad,
                      const AffineTransform& world, const Color4B& color, bool flipX = false,
-                     bool flipY = false);
-    void drawSolidRect(const Rect& quad, const AffineTransform& world, const Color4B& color);
+                     bool flipY = false, BlendMode blend = BlendMode::Alpha);
+    void drawSolidRect(const Rect& quad, const AffineTransform& world, const Color4B& color,
+                       BlendMode blend = BlendMode::Alpha);
     // A convex polygon cut from the quad: points are fractions of the quad (0..1, y up), drawn as a
     // fan around the first point with the matching part of the texture region (radial progress).
     void drawTextureFan(Texture& texture, const TextureRegion& region, const Rect& quad,
@@ -79,9 +86,24 @@ class Renderer {
         SDL_Texture* target = nullptr;
     };
     void applyClip() const;
+    // Copies src of `source` onto dst (pixels) in the blend mode, emulating the premultiplied modes
+    // where the renderer refuses custom blend factors.
+    void blit(Texture& source, const SDL_Rect& src, const SDL_FRect& dst, const Color4B& color, int flip,
+              BlendMode blend);
+    // The software rasteriser's path for turned, skewed and rotated quads.
+    void drawResampled(Texture& texture, const TextureRegion& region, const Rect& quad,
+                       const AffineTransform& world, const Color4B& color, bool flipX, bool flipY,
+                       BlendMode blend);
     Vec2 toPixels(const Vec2& p) const {
         return {p.x * view_.scale, (view_.designSize.height - p.y) * view_.scale};
     }
+
+    // The software path's scratch picture for resampled quads (grown, never shrunk).
+    bool ensureScratch(uint32_t format, int width, int height);
+    SDL_Texture* scratch_ = nullptr;
+    uint32_t scratchFormat_ = 0;
+    int scratchWidth_ = 0;
+    int scratchHeight_ = 0;
 
     SDL_Renderer* renderer_;
     float designWidth_;

@@ -81,7 +81,7 @@ Color4B Sprite::drawColor() const {
 
 Rect Sprite::imageRectInNode() const {
     if (!frame_) return {};
-    const Size& original = frame_->getOriginalSize();
+    const Size original = frame_->getOriginalSize();
     const Size& content = getContentSize();
     float sx = original.width > 0 ? content.width / original.width : 1.0f;
     float sy = original.height > 0 ? content.height / original.height : 1.0f;
@@ -93,10 +93,9 @@ Rect Sprite::imageRectInNode() const {
 }
 
 bool Sprite::isOpaqueImage() const {
-    if (!frame_ || !frame_->getTexture()) return false;
+    if (!frame_ || !frame_->getTexture() || blend_ != BlendMode::Alpha) return false;
     const Rect& r = frame_->getRect();
-    const Size& original = frame_->getOriginalSize();
-    if (r.size.width != original.width || r.size.height != original.height) return false;
+    if (!frame_->isUntrimmed()) return false;
     const int w = int(frame_->isRotated() ? r.size.height : r.size.width);
     const int h = int(frame_->isRotated() ? r.size.width : r.size.height);
     return frame_->getTexture()->isOpaque(int(r.origin.x), int(r.origin.y), w, h);
@@ -105,7 +104,7 @@ bool Sprite::isOpaqueImage() const {
 void Sprite::draw(Renderer& renderer, const AffineTransform& world) {
     if (!frame_ || !frame_->getTexture()) return;
     renderer.drawTexture(*frame_->getTexture(), frame_->region(), imageRectInNode(), world, drawColor(),
-                         flippedX_, flippedY_);
+                         flippedX_, flippedY_, blend_);
 }
 
 }  // namespace engine

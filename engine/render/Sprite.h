@@ -37,6 +37,10 @@ class Sprite : public Node {
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
+    // Additive suits light (glows, sparkles, flashes): it brightens what lies below and never darkens it.
+    void setBlendMode(BlendMode mode) { blend_ = mode; }
+    BlendMode getBlendMode() const { return blend_; }
+
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
     // The colour a draw uses: displayed colour with displayed opacity.
@@ -51,6 +55,7 @@ class Sprite : public Node {
     RefPtr<SpriteFrame> frame_;
     bool flippedX_ = false;
     bool flippedY_ = false;
+    BlendMode blend_ = BlendMode::Alpha;
 };
 
 }  // namespace engine

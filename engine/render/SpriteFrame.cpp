@@ -12,6 +12,7 @@ RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture> texture, const Rect& rec
     frame->offset_ = offset;
     frame->originalSize_ =
         (originalSize.width > 0 && originalSize.height > 0) ? originalSize : rectInPixels.size;
+    frame->density_ = frame->texture_->density();
     return frame;
 }
 
@@ -24,7 +25,7 @@ RefPtr<SpriteFrame> SpriteFrame::createWithTexture(RefPtr<Texture> texture) {
 Rect SpriteFrame::trimmedRectInOriginal() const {
     float x = (originalSize_.width - rect_.size.width) * 0.5f + offset_.x;
     float y = (originalSize_.height - rect_.size.height) * 0.5f + offset_.y;
-    return {x, y, rect_.size.width, rect_.size.height};
+    return {x / density_, y / density_, rect_.size.width / density_, rect_.size.height / density_};
 }
 
 }  // namespace engine

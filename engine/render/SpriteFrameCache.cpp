@@ -1,6 +1,7 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
@@ -13,6 +14,24 @@ std::string siblingPath(std::string_view plistFile, std::string_view name) {
     auto slash = plistFile.rfind('/');
     if (slash == std::string_view::npos) return std::string(name);
     return std::string(plistFile.substr(0, slash + 1)) + std::string(name);
+}
+
+bool endsWith(std::string_view text, std::string_view tail) {
+    if (tail.size() > text.size()) return false;
+    for (size_t i = 0; i < tail.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])) !=
+            std::tolower(static_cast<unsigned char>(tail[i])))
+            return false;
+    }
+    return true;
+}
+
+// PVRTC, ETC, ASTC, DXT and their zipped forms: pictures for a GPU's own decoder, not for SDL_image.
+bool isCompressedTexture(std::string_view name) {
+    for (std::string_view tail : {".pvr", ".pvr.ccz", ".pvr.gz", ".pkm", ".ktx", ".ktx2", ".astc", ".dds"}) {
+        if (endsWith(name, tail)) return true;
+    }
+    return false;
 }
 
 std::string withPngExtension(std::string_view plistFile) {
@@ -68,12 +87,28 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistFile) {
     if (const PlistValue* metadata = sheet->find("metadata")) {
         textureFile = metadata->stringFor("textureFileName");
         if (textureFile.empty()) textureFile = metadata->stringFor("realTextureFileName");
+        // Another packer's writer keeps the name, often without its extension, under "target".
+        const PlistValue* target = metadata->find("target");
+        if (textureFile.empty() && target && target->isDict()) {
+            textureFile = target->stringFor("textureFileName");
+            const std::string extension = target->stringFor("textureFileExtension");
+            if (!textureFile.empty() && !extension.empty() && !endsWith(textureFile, extension))
+                textureFile += extension;
+        }
     }
     textureFile = textureFile.empty() ? withPngExtension(plistFile) : siblingPath(plistFile, textureFile);
     return addSpriteFramesWithFile(plistFile, textureFile);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistFile, std::string_view textureFile) {
+    if (isCompressedTexture(textureFile)) {
+        logf(
+            "SpriteFrameCache %.*s: texture %.*s is a GPU-compressed format that is not read; export the "
+            "sheet "
+            "as PNG",
+            int(plistFile.size()), plistFile.data(), int(textureFile.size()), textureFile.data());
+        return false;
+    }
     auto sheet = loadPlistFile(plistFile);
     if (!sheet || !sheet->isDict()) return false;
     Texture* texture = TextureCache::getInstance().addImage(textureFile);

@@ -16,8 +16,10 @@ class SpriteFrameCache {
   public:
     static SpriteFrameCache& getInstance();
 
-    // Loads "sheet.plist"; the texture is the metadata's textureFileName beside the plist, or the
-    // plist's name with ".png". Returns false (and logs) when the sheet or its texture cannot be read.
+    // Loads "sheet.plist"; the texture is the metadata's textureFileName (or realTextureFileName, or
+    // target's textureFileName + textureFileExtension) beside the plist, or the plist's name with
+    // ".png". Returns false (and logs) when the sheet or its texture cannot be read, and for
+    // GPU-compressed textures (.pvr.ccz, .pkm, .ktx...), which are not read.
     bool addSpriteFramesWithFile(std::string_view plistFile);
     bool addSpriteFramesWithFile(std::string_view plistFile, std::string_view textureFile);
     // Adds the frames of an already parsed sheet that uses `texture`. Returns the number added.

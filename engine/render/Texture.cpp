@@ -167,7 +167,7 @@ bool Texture::isOpaque(int x, int y, int width, int height) {
     const uint64_t key = (uint64_t(uint16_t(x)) << 48) | (uint64_t(uint16_t(y)) << 32) |
                          (uint64_t(uint16_t(width)) << 16) | uint64_t(uint16_t(height));
     if (auto it = opaqueBoxes_.find(key); it != opaqueBoxes_.end()) return it->second;
-    PixelAccess access;
+    PixelView access;
     if (!lockPixels(access)) return false;
     bool opaque = true;
     const int alphaByte = alphaByteIndex(access.format);
@@ -195,7 +195,7 @@ Texture* Texture::uprightCopy(int x, int y, int width, int height, bool turned, 
     // A frame stored turned clockwise stands upright width x height swapped: its top row is the box's
     // right column read downwards.
     const int outW = turned ? height : width, outH = turned ? width : height;
-    PixelAccess access;
+    PixelView access;
     if (!lockPixels(access)) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, access.format);
     if (!out) {
@@ -222,6 +222,43 @@ Texture* Texture::uprightCopy(int x, int y, int width, int height, bool turned, 
     return result;
 }
 
+bool Texture::withPixels(const std::function<void(const PixelView&)>& use) {
+    PixelView access;
+    if (!lockPixels(access)) return false;
+    use(access);
+    unlockPixels();
+    return true;
+}
+
+Texture* Texture::variant(Variant kind) {
+    if (auto it = variants_.find(kind); it != variants_.end()) return it->second.get();
+    SDL_Surface* out = nullptr;
+    withPixels([&](const PixelView& in) {
+        out = SDL_CreateRGBSurfaceWithFormat(0, in.width, in.height, 32, in.format);
+        if (!out) return;
+        for (int y = 0; y < in.height; ++y) {
+            const uint8_t* src = in.pixels + size_t(y) * size_t(in.pitch);
+            auto* dst = static_cast<uint8_t*>(out->pixels) + size_t(y) * size_t(out->pitch);
+            for (int x = 0; x < in.width; ++x, src += 4, dst += 4) {
+                const unsigned a = src[in.alphaIndex];
+                for (int c = 0; c < 4; ++c) {
+                    if (c == in.alphaIndex) {
+                        dst[c] = kind == Variant::OpaqueAlpha ? 255 : uint8_t(a);
+                    } else {
+                        dst[c] = kind == Variant::Silhouette      ? 0
+                                 : kind == Variant::Premultiplied ? uint8_t((src[c] * a + 127) / 255)
+                                                                  : src[c];
+                    }
+                }
+            }
+        }
+    });
+    RefPtr<Texture> made = createWithSurface(out);
+    Texture* result = made.get();
+    if (made) variants_.emplace(kind, std::move(made));
+    return result;
+}
+
 void Texture::dropUpload() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
@@ -244,12 +281,16 @@ bool Texture::ensurePixels() {
     return true;
 }
 
-bool Texture::lockPixels(PixelAccess& access) {
-    if (!ensurePixels()) return false;
+bool Texture::lockPixels(PixelView& access) {
+    if (renderTarget_ || !ensurePixels()) return false;
     if (surface_) {
         surfaceLocked_ = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
-        access = {static_cast<const unsigned char*>(surface_->pixels), surface_->pitch,
-                  surface_->format->format};
+        access = {static_cast<const unsigned char*>(surface_->pixels),
+                  surface_->pitch,
+                  surface_->format->format,
+                  alphaByteIndex(surface_->format->format),
+                  width_,
+                  height_};
         return true;
     }
     void* pixels = nullptr;
@@ -258,7 +299,8 @@ bool Texture::lockPixels(PixelAccess& access) {
     if (SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr) != 0 ||
         SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
         return false;
-    access = {static_cast<const unsigned char*>(pixels), pitch, format};
+    access = {
+        static_cast<const unsigned char*>(pixels), pitch, format, alphaByteIndex(format), width_, height_};
     return true;
 }
 

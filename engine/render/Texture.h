@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -17,7 +18,7 @@ namespace engine {
 
 // An image in pixels. It is decoded on the CPU first and uploaded to the renderer that first draws it,
 // so nodes can be built (layouts loaded, sizes read) before any renderer exists. One texture pixel is
-// one design unit.
+// one design unit, or 1 / density of one for pictures made finer than that ("name@2x.png").
 class Texture : public Ref {
   public:
     // Takes ownership of the surface (converted to RGBA if needed). Null for a null surface.
@@ -33,7 +34,10 @@ class Texture : public Ref {
 
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
-    Size getContentSize() const { return {float(width_), float(height_)}; }
+    // Pixels per design unit; the content size is in design units.
+    float density() const { return density_; }
+    void setDensity(float pixelsPerUnit) { density_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f; }
+    Size getContentSize() const { return {float(width_) / density_, float(height_) / density_}; }
     const std::string& sourcePath() const { return sourcePath_; }
     bool isRenderTarget() const { return renderTarget_; }
 
@@ -54,20 +58,33 @@ class Texture : public Ref {
     // null for render targets and textures without their pixels.
     Texture* uprightCopy(int x, int y, int width, int height, bool turned, bool mirrorX, bool mirrorY);
 
+    // The picture's 32-bit pixels as held now, for code that reads them directly.
+    struct PixelView {
+        const unsigned char* pixels = nullptr;
+        int pitch = 0;
+        uint32_t format = 0;
+        int alphaIndex = 3;  // the byte of a pixel that holds alpha
+        int width = 0;
+        int height = 0;
+    };
+    // Calls `use` with the pixels; false (without calling) for render targets and pictures that cannot
+    // be decoded.
+    bool withPixels(const std::function<void(const PixelView&)>& use);
+
+    // Derived pictures the renderer needs for some blend modes, cached: the colours multiplied by
+    // their alpha; the colours with alpha forced opaque; black with the alpha kept. Null when the
+    // pixels cannot be read (render targets).
+    enum class Variant { Premultiplied, OpaqueAlpha, Silhouette };
+    Texture* variant(Variant kind);
+
     // Called before an SDL renderer is destroyed: every texture uploaded to it lets go of it.
     static void releaseAllFor(SDL_Renderer* renderer);
 
   private:
-    struct PixelAccess {
-        const unsigned char* pixels = nullptr;
-        int pitch = 0;
-        uint32_t format = 0;
-    };
-
     Texture();
     void dropUpload();
     bool ensurePixels();
-    bool lockPixels(PixelAccess& access);
+    bool lockPixels(PixelView& access);
     void unlockPixels();
 
     SDL_Surface* surface_ = nullptr;
@@ -75,6 +92,7 @@ class Texture : public Ref {
     SDL_Renderer* owner_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    float density_ = 1.0f;
     bool renderTarget_ = false;
     bool pixelsInUpload_ = false;  // the CPU copy was dropped: the upload holds the only pixels
     bool decodeFailed_ = false;
@@ -82,6 +100,7 @@ class Texture : public Ref {
     std::string sourcePath_;
     std::unordered_map<uint64_t, bool> opaqueBoxes_;
     std::map<std::tuple<int, int, int, int, int>, RefPtr<Texture>> uprightCopies_;
+    std::map<Variant, RefPtr<Texture>> variants_;
 };
 
 }  // namespace engine

@@ -13,7 +13,9 @@ class TextureCache {
   public:
     static TextureCache& getInstance();
 
-    // Resolves the name through FileUtils' search paths. Null (and one log line) when missing.
+    // Resolves the name through FileUtils' search paths. "name@2x.png" beside (or instead of)
+    // "name.png" is taken first and drawn at half its pixel size: art the game shows enlarged is
+    // rasterised that fine. Null (and one log line) when missing.
     Texture* addImage(std::string_view filename);
     // Registers a texture under a key of the caller's choosing (sheets loaded from surfaces, tests).
     void addTexture(const std::string& key, RefPtr<Texture> texture);

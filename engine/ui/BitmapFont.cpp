@@ -1,110 +1,94 @@
 #include "engine/ui/BitmapFont.h"
 
-#include <cstdlib>
-#include <sstream>
-
+#include "engine/backends/sdl/video/PngFile.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/render/TextureCache.h"
+#include "engine/ui/GlyphPage.h"
 
 namespace engine {
 
 namespace {
-
-// key=value pairs of one line; values may be quoted.
-std::map<std::string, std::string, std::less<>> readPairs(std::string_view line) {
-    std::map<std::string, std::string, std::less<>> pairs;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        size_t keyStart = i;
-        while (i < line.size() && line[i] != '=' && line[i] != ' ') ++i;
-        std::string key(line.substr(keyStart, i - keyStart));
-        if (i >= line.size() || line[i] != '=') continue;
-        ++i;
-        std::string value;
-        if (i < line.size() && line[i] == '"') {
-            size_t close = line.find('"', i + 1);
-            if (close == std::string_view::npos) close = line.size();
-            value = line.substr(i + 1, close - i - 1);
-            i = close + 1;
-        } else {
-            size_t valueStart = i;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-            value = line.substr(valueStart, i - valueStart);
-        }
-        pairs[key] = value;
-    }
-    return pairs;
-}
-
-float number(const std::map<std::string, std::string, std::less<>>& pairs, std::string_view key) {
-    auto it = pairs.find(key);
-    return it == pairs.end() ? 0.0f : std::strtof(it->second.c_str(), nullptr);
-}
 
 std::unordered_map<std::string, RefPtr<BitmapFont>>& cache() {
     static std::unordered_map<std::string, RefPtr<BitmapFont>> fonts;
     return fonts;
 }
 
+int channelSlot(int channelBit) {
+    switch (channelBit) {
+        case FntFile::kRed:
+            return 0;
+        case FntFile::kGreen:
+            return 1;
+        case FntFile::kBlue:
+            return 2;
+        case FntFile::kAlpha:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+SDL_Surface* copyOf(SDL_Surface* rgba) {
+    return SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0);
+}
+
 }  // namespace
 
 RefPtr<BitmapFont> BitmapFont::createWithText(std::string_view text, const std::string& fntPath) {
+    return createWithData(std::vector<uint8_t>(text.begin(), text.end()), fntPath);
+}
+
+RefPtr<BitmapFont> BitmapFont::createWithData(const std::vector<uint8_t>& bytes, const std::string& fntPath) {
+    std::optional<FntFile> file = FntFile::parse(bytes, fntPath);
+    if (!file) return nullptr;
     RefPtr<BitmapFont> font(new BitmapFont());
+    font->face_ = file->face;
+    font->lineHeight_ = file->lineHeight;
+    font->base_ = file->base;
+    font->kernings_ = file->kernings;
     std::string folder;
     if (auto slash = fntPath.rfind('/'); slash != std::string::npos) folder = fntPath.substr(0, slash + 1);
-    bool sawCommon = false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        size_t space = line.find(' ');
-        std::string_view tag = line.substr(0, space);
-        auto pairs = readPairs(space == std::string_view::npos ? std::string_view{} : line.substr(space + 1));
-        if (tag == "info") {
-            font->face_ = pairs.count("face") ? pairs["face"] : "";
-        } else if (tag == "common") {
-            font->lineHeight_ = number(pairs, "lineHeight");
-            font->base_ = number(pairs, "base");
-            sawCommon = true;
-        } else if (tag == "page") {
-            int id = int(number(pairs, "id"));
-            std::string file = pairs.count("file") ? pairs["file"] : "";
-            if (id < 0 || id > 64 || file.empty() || file.find("..") != std::string::npos) {
-                logf("BitmapFont %s: bad page line", fntPath.c_str());
-                return nullptr;
-            }
-            auto texture = Texture::createWithFile(folder + file);
-            if (!texture) return nullptr;
-            if (font->pages_.size() <= size_t(id)) font->pages_.resize(size_t(id) + 1);
-            font->pages_[size_t(id)] = texture;
-        } else if (tag == "char") {
-            Glyph g;
-            g.rect = {number(pairs, "x"), number(pairs, "y"), number(pairs, "width"),
-                      number(pairs, "height")};
-            g.xOffset = number(pairs, "xoffset");
-            g.yOffset = number(pairs, "yoffset");
-            g.xAdvance = number(pairs, "xadvance");
-            g.page = int(number(pairs, "page"));
-            font->glyphs_[char32_t(number(pairs, "id"))] = g;
-        } else if (tag == "kerning") {
-            font->kernings_[{char32_t(number(pairs, "first")), char32_t(number(pairs, "second"))}] =
-                number(pairs, "amount");
+
+    for (const auto& [id, name] : file->pages) {
+        if (id < 0 || id > 64 || name.empty() || name.find("..") != std::string::npos) {
+            logf("BitmapFont %s: bad page %d \"%s\"", fntPath.c_str(), id, name.c_str());
+            return nullptr;
         }
+        const std::string path = folder + name;
+        SDL_Surface* rgba = sdl::loadImageRgba(path);
+        if (!rgba) return nullptr;
+        if (font->pages_.size() <= size_t(id)) font->pages_.resize(size_t(id) + 1);
+        Page& page = font->pages_[size_t(id)];
+        if (!file->fieldType.empty()) {
+            page.all = GlyphPage::distanceField(rgba, file->distanceRange);
+            SDL_FreeSurface(rgba);
+        } else {
+            if (file->packed) {
+                for (const auto& [codePoint, g] : file->glyphs) {
+                    const int slot = channelSlot(g.channel);
+                    if (g.page == id && slot >= 0 && !page.channels[size_t(slot)])
+                        page.channels[size_t(slot)] = GlyphPage::oneChannel(rgba, g.channel);
+                }
+            }
+            page.all = GlyphPage::allChannels(file->packed ? copyOf(rgba) : rgba, *file, path);
+            if (file->packed) SDL_FreeSurface(rgba);
+        }
+        if (!page.all) return nullptr;
     }
-    if (!sawCommon || font->pages_.empty() || font->glyphs_.empty()) {
-        logf("BitmapFont %s: not a text .fnt file", fntPath.c_str());
+    if (font->pages_.empty() || file->glyphs.empty()) {
+        logf("BitmapFont %s: no pages or no glyphs", fntPath.c_str());
         return nullptr;
     }
-    for (auto& [id, g] : font->glyphs_) {
-        Texture* page = font->page(g.page);
-        if (!page || g.rect.getMaxX() > page->pixelWidth() || g.rect.getMaxY() > page->pixelHeight()) {
+    for (const auto& [id, g] : file->glyphs) {
+        Texture* picture =
+            font->pages_.size() > size_t(g.page) ? font->pages_[size_t(g.page)].all.get() : nullptr;
+        if (!picture || g.rect.origin.x < 0 || g.rect.origin.y < 0 ||
+            g.rect.getMaxX() > picture->pixelWidth() || g.rect.getMaxY() > picture->pixelHeight()) {
             logf("BitmapFont %s: glyph %u lies outside its page", fntPath.c_str(), unsigned(id));
             return nullptr;
         }
+        font->glyphs_[id] = g;
     }
     return font;
 }
@@ -117,9 +101,9 @@ BitmapFont* BitmapFont::getOrLoad(std::string_view fntFile) {
     }
     auto& fonts = cache();
     if (auto it = fonts.find(path); it != fonts.end()) return it->second.get();
-    auto text = FileUtils::getInstance().readText(path);
-    if (!text) return nullptr;
-    auto font = createWithText(*text, path);
+    auto bytes = FileUtils::getInstance().readBytes(path);
+    if (!bytes) return nullptr;
+    auto font = createWithData(*bytes, path);
     if (!font) return nullptr;
     BitmapFont* raw = font.get();
     fonts[path] = std::move(font);
@@ -140,8 +124,12 @@ float BitmapFont::kerning(char32_t first, char32_t second) const {
     return it == kernings_.end() ? 0.0f : it->second;
 }
 
-Texture* BitmapFont::page(int index) const {
-    return index >= 0 && size_t(index) < pages_.size() ? pages_[size_t(index)].get() : nullptr;
+Texture* BitmapFont::pictureFor(const Glyph& glyph) const {
+    if (glyph.page < 0 || size_t(glyph.page) >= pages_.size()) return nullptr;
+    const Page& page = pages_[size_t(glyph.page)];
+    const int slot = channelSlot(glyph.channel);
+    if (slot >= 0 && page.channels[size_t(slot)]) return page.channels[size_t(slot)].get();
+    return page.all.get();
 }
 
 }  // namespace engine

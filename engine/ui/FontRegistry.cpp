@@ -56,9 +56,15 @@ bool FontRegistry::loadMapping(std::string_view mappingFile) {
         return false;
     }
     auto readEntry = [](const rapidjson::Value& v, Entry& out) {
-        if (!v.IsObject() || !v.HasMember("family") || !v["family"].IsString()) return false;
-        out.family = v["family"].GetString();
+        if (!v.IsObject()) return false;
+        const bool family = v.HasMember("family") && v["family"].IsString();
+        const bool file = v.HasMember("file") && v["file"].IsString();
+        const bool index = v.HasMember("index") && v["index"].IsInt() && v["index"].GetInt() >= 0;
+        if (!family && !file && !index) return false;
+        out.family = family ? v["family"].GetString() : "";
         out.style = v.HasMember("style") && v["style"].IsString() ? v["style"].GetString() : "Regular";
+        out.file = file ? v["file"].GetString() : "";
+        out.index = index ? v["index"].GetInt() : 0;
         return true;
     };
     if (doc.HasMember("fonts") && doc["fonts"].IsObject()) {
@@ -112,21 +118,27 @@ std::optional<FontFace> FontRegistry::resolve(std::string_view name) {
     if (!mappingLoaded_) loadMapping();
     if (auto it = resolved_.find(name); it != resolved_.end()) return it->second;
 
-    std::optional<FontFace> face;
-    if (looksLikeFontFile(name)) {
-        std::string path = FileUtils::getInstance().fullPathForFilename(name);
-        if (!path.empty()) face = FontFace{path, 0};
-    }
-    if (!face) {
-        auto it = mapping_.find(name);
-        if (it == mapping_.end()) it = mapping_.find(baseName(name));
-        if (it == mapping_.end()) {
-            for (auto candidate = mapping_.begin(); candidate != mapping_.end(); ++candidate) {
-                if (baseName(candidate->first) == baseName(name)) it = candidate;
-            }
+    auto it = mapping_.find(name);
+    if (it == mapping_.end()) it = mapping_.find(baseName(name));
+    if (it == mapping_.end()) {
+        for (auto candidate = mapping_.begin(); candidate != mapping_.end(); ++candidate) {
+            if (baseName(candidate->first) == baseName(name)) it = candidate;
         }
-        if (it != mapping_.end()) face = matchFamily(it->second.family, it->second.style);
     }
+    const Entry* entry = it == mapping_.end() ? nullptr : &it->second;
+    std::optional<FontFace> face;
+    if (entry && !entry->file.empty()) {
+        std::string path = FileUtils::getInstance().fullPathForFilename(entry->file);
+        if (!path.empty()) face = FontFace{path, entry->index};
+        if (!face)
+            logf("FontRegistry: font file %s for \"%.*s\" not found", entry->file.c_str(), int(name.size()),
+                 name.data());
+    }
+    if (!face && looksLikeFontFile(name)) {
+        std::string path = FileUtils::getInstance().fullPathForFilename(name);
+        if (!path.empty()) face = FontFace{path, entry ? entry->index : 0};
+    }
+    if (!face && entry && !entry->family.empty()) face = matchFamily(entry->family, entry->style);
     if (!face && !name.empty() && !looksLikeFontFile(name)) face = matchFamily(std::string(name), "");
     if (!face) face = matchFamily(default_.family, default_.style);
     if (!face) {

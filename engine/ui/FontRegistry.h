@@ -17,7 +17,9 @@ struct FontFace {
 };
 
 // Maps the font names the game uses to installed fonts ("fonts/fonts.json", then fontconfig) and
-// keeps every opened TTF font by face and pixel size.
+// keeps every opened TTF font by face and pixel size. A mapping entry names a family and style for
+// fontconfig, or a font file with the face to take from it ("file", "index": collections such as
+// .ttc hold several faces); an "index" beside a name that is itself a font file picks its face.
 class FontRegistry {
   public:
     static FontRegistry& getInstance();
@@ -44,6 +46,8 @@ class FontRegistry {
     struct Entry {
         std::string family;
         std::string style;
+        std::string file;
+        int index = 0;
     };
     std::map<std::string, Entry, std::less<>> mapping_;
     Entry default_{"Noto Sans CJK JP", "Regular"};

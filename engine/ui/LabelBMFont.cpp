@@ -83,7 +83,7 @@ void LabelBMFont::relayout() {
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& world) {
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
     for (const Placed& p : placed_) {
-        Texture* page = font_->page(p.glyph->page);
+        Texture* page = font_->pictureFor(*p.glyph);
         if (!page || p.glyph->rect.size.width <= 0) continue;
         renderer.drawTexture(*page, {p.glyph->rect, false},
                              {p.x, p.y, p.glyph->rect.size.width, p.glyph->rect.size.height}, world, color);

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/backends/sdl/video/PngFile.h"
+#include "engine/base/Base64.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Inflate.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
@@ -37,8 +40,8 @@ bool ParticleSystem::readConfig(const PlistValue& p, Config& c) {
     auto num = [&](const char* key, float fallback) { return float(p.numberFor(key, fallback)); };
     c.maxParticles = std::clamp(int(num("maxParticles", 100)), 0, 10000);
     c.duration = num("duration", -1);
-    c.life = std::max(0.0f, num("particleLifespan", 1));
-    c.lifeVar = num("particleLifespanVariance", 0);
+    c.life = num("particleLifespan", 1);
+    c.lifeVar = std::fabs(num("particleLifespanVariance", 0));
     c.angle = num("angle", 90);
     c.angleVar = num("angleVariance", 0);
     c.speed = num("speed", 0);
@@ -69,7 +72,68 @@ bool ParticleSystem::readConfig(const PlistValue& p, Config& c) {
     c.rotatePerSecond = num("rotatePerSecond", 0);
     c.rotatePerSecondVar = num("rotatePerSecondVariance", 0);
     c.textureFile = p.stringFor("textureFileName");
+    c.textureImageData = p.stringFor("textureImageData");
+    const int source = int(num("blendFuncSource", 0x0302)),
+              destination = int(num("blendFuncDestination", 0x0303));
+    if (auto mode = blendModeFromFactors(source, destination)) {
+        c.blend = *mode;
+    } else {
+        // Other pairs (multiply, screen...) are rare in particle files; keep the closest of ours.
+        c.blend = destination == 1 ? BlendMode::Additive : BlendMode::Alpha;
+        logf("ParticleSystem: blend factors %d/%d drawn as %s", source, destination,
+             destination == 1 ? "additive" : "alpha");
+    }
     return true;
+}
+
+float ParticleSystem::meanLife(float life, float lifeVar) {
+    const float lo = life - lifeVar, hi = life + lifeVar;
+    if (lo >= kShortestLife) return life;
+    if (hi <= kShortestLife) return kShortestLife;
+    // Uniform on [lo, hi], the part below the floor counted at the floor.
+    const float e = kShortestLife;
+    return (e * (e - lo) + (hi * hi - e * e) * 0.5f) / (hi - lo);
+}
+
+RefPtr<Texture> ParticleSystem::textureFor(const std::string& plistFile, const Config& config) {
+    auto& cache = TextureCache::getInstance();
+    auto& files = FileUtils::getInstance();
+    Texture* texture = nullptr;
+    if (!config.textureFile.empty() && config.textureFile.find("..") == std::string::npos) {
+        auto slash = plistFile.rfind('/');
+        const std::string sibling = slash == std::string::npos
+                                        ? config.textureFile
+                                        : plistFile.substr(0, slash + 1) + config.textureFile;
+        for (const std::string& name : {sibling, config.textureFile}) {
+            texture = cache.getTextureForKey(name);
+            if (!texture && !files.fullPathForFilename(name).empty()) texture = cache.addImage(name);
+            if (texture) break;
+        }
+    }
+    if (!texture && !config.textureImageData.empty()) {
+        const std::string key = files.fullPathForFilename(plistFile) + "#textureImageData";
+        texture = cache.getTextureForKey(key);
+        if (!texture) {
+            // Editors write a gzip'd PNG or TIFF; some write it unpacked.
+            constexpr size_t kLargestImage = 64u << 20;
+            std::optional<std::vector<uint8_t>> bytes = decodeBase64(config.textureImageData);
+            if (bytes && looksDeflated(*bytes)) bytes = inflateBytes(*bytes, kLargestImage);
+            if (!bytes) {
+                logf("ParticleSystem %s: textureImageData is not valid base64 / gzip", plistFile.c_str());
+            } else if (RefPtr<Texture> decoded = Texture::createWithSurface(sdl::loadImageRgba(
+                           bytes->data(), bytes->size(), plistFile + " textureImageData"))) {
+                cache.addTexture(key, decoded);
+                texture = decoded.get();
+            }
+        }
+    }
+    // Premultiplying factors (source ONE) expect texels that carry their alpha; our images are straight.
+    if (texture &&
+        (config.blend == BlendMode::Premultiplied || config.blend == BlendMode::PremultipliedAdditive)) {
+        if (Texture* premultiplied = texture->variant(Texture::Variant::Premultiplied))
+            texture = premultiplied;
+    }
+    return texture;
 }
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
@@ -88,19 +152,7 @@ bool ParticleSystem::init(const std::string& plistFile) {
         logf("ParticleSystem: %s is not a particle definition", plistFile.c_str());
         return false;
     }
-    RefPtr<Texture> texture;
-    if (!config.textureFile.empty() && config.textureFile.find("..") == std::string::npos) {
-        auto slash = plistFile.rfind('/');
-        std::string sibling = slash == std::string::npos
-                                  ? config.textureFile
-                                  : plistFile.substr(0, slash + 1) + config.textureFile;
-        Texture* t = TextureCache::getInstance().getTextureForKey(sibling);
-        if (!t && !FileUtils::getInstance().fullPathForFilename(sibling).empty()) {
-            t = TextureCache::getInstance().addImage(sibling);
-        }
-        if (!t) t = TextureCache::getInstance().addImage(config.textureFile);
-        texture = t;
-    }
+    RefPtr<Texture> texture = textureFor(plistFile, config);
     if (!texture) logf("ParticleSystem %s: no texture; drawing plain squares", plistFile.c_str());
     return initWithConfig(config, texture);
 }
@@ -109,7 +161,7 @@ bool ParticleSystem::initWithConfig(const Config& config, RefPtr<Texture> textur
     config_ = config;
     texture_ = std::move(texture);
     setAnchorPoint({0.5f, 0.5f});
-    emissionRate_ = config_.life > 0 ? float(config_.maxParticles) / config_.life : 0.0f;
+    emissionRate_ = float(config_.maxParticles) / meanLife(config_.life, config_.lifeVar);
     particles_.reserve(size_t(config_.maxParticles));
     return true;
 }
@@ -144,7 +196,7 @@ void ParticleSystem::onEnter() {
 void ParticleSystem::emitOne() {
     const Config& c = config_;
     Particle p;
-    p.timeToLive = std::max(0.0f, c.life + c.lifeVar * spread());
+    p.timeToLive = std::max(kShortestLife, c.life + c.lifeVar * spread());
     Size size = getContentSize();
     p.pos = {size.width * 0.5f + c.sourceVar.x * spread(), size.height * 0.5f + c.sourceVar.y * spread()};
     auto jitter = [](const Color4F& base, const Color4F& var) {
@@ -153,7 +205,7 @@ void ParticleSystem::emitOne() {
     };
     p.color = jitter(c.startColor, c.startColorVar);
     Color4F end = jitter(c.endColor, c.endColorVar);
-    float life = std::max(p.timeToLive, 1e-4f);
+    const float life = p.timeToLive;
     p.deltaColor = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
                     (end.a - p.color.a) / life};
     p.size = std::max(0.0f, c.startSize + c.startSizeVar * spread());
@@ -233,9 +285,9 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world) {
         if (texture_) {
             Renderer::TextureRegion region{
                 {0, 0, float(texture_->pixelWidth()), float(texture_->pixelHeight())}, false};
-            renderer.drawTexture(*texture_, region, quad, at, color);
+            renderer.drawTexture(*texture_, region, quad, at, color, false, false, config_.blend);
         } else {
-            renderer.drawSolidRect(quad, at, color);
+            renderer.drawSolidRect(quad, at, color, config_.blend);
         }
     }
 }

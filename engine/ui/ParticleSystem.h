@@ -4,15 +4,17 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/render/BlendMode.h"
 #include "engine/render/Plist.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
 // A particle emitter read from the common particle-designer property list: gravity mode (emitterType 0)
-// or radius mode (1), sizes, spins and colours with their variances, the texture by file name next to
-// the definition. Particles live in the emitter's own space. Emission runs for `duration` seconds
-// (-1: for ever); addParticles emits on demand even when the emitter is stopped.
+// or radius mode (1), sizes, spins and colours with their variances, the blend factors, and the
+// texture by file name next to the definition or embedded in it (`textureImageData`: base64 of a PNG
+// or TIFF, usually gzip'd). Particles live in the emitter's own space. Emission runs for `duration`
+// seconds (-1: for ever); addParticles emits on demand even when the emitter is stopped.
 class ParticleSystem : public Node {
   public:
     struct Config {
@@ -32,8 +34,16 @@ class ParticleSystem : public Node {
         int emitterType = 0;  // 0 gravity, 1 radius
         float maxRadius = 0, maxRadiusVar = 0, minRadius = 0, minRadiusVar = 0;
         float rotatePerSecond = 0, rotatePerSecondVar = 0;
+        BlendMode blend = BlendMode::Alpha;
         std::string textureFile;
+        std::string textureImageData;
     };
+
+    // Each particle lives life ± lifeVar seconds, never less than this.
+    static constexpr float kShortestLife = 1.0f / 1000.0f;
+    // The mean of those lives: the emission rate is maxParticles over it, so that a steady emitter
+    // keeps its whole pool alive.
+    static float meanLife(float life, float lifeVar);
 
     static RefPtr<ParticleSystem> create(const std::string& plistFile);
     static RefPtr<ParticleSystem> createWithConfig(const Config& config, RefPtr<Texture> texture);
@@ -50,6 +60,9 @@ class ParticleSystem : public Node {
     int getTotalParticles() const { return config_.maxParticles; }
     void setEmissionRate(float perSecond) { emissionRate_ = perSecond; }
     float getEmissionRate() const { return emissionRate_; }
+    void setBlendMode(BlendMode mode) { config_.blend = mode; }
+    BlendMode getBlendMode() const { return config_.blend; }
+    Texture* getTexture() const { return texture_.get(); }
 
     void stopSystem();
     void resetSystem();
@@ -73,6 +86,7 @@ class ParticleSystem : public Node {
         float timeToLive = 0;
     };
     void emitOne();
+    static RefPtr<Texture> textureFor(const std::string& plistFile, const Config& config);
 
     Config config_;
     RefPtr<Texture> texture_;

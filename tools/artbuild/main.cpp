@@ -1,6 +1,6 @@
 // lh_artbuild: the build's art tool.
-//   lh_artbuild sheet --out DIR/NAME [--root DIR] [--no-rotate] FILE.svg...  -> NAME.png + NAME.plist
-//   lh_artbuild image IN.svg OUT.png
+//   lh_artbuild sheet --out DIR/NAME [--root DIR] [--no-rotate] [--scale S] FILE.svg...  -> NAME.png + .plist
+//   lh_artbuild image [--scale S] IN.svg OUT.png
 //   lh_artbuild font --ttf FILE [--index N] [--size PT] [--outline PX] --chars TEXT --out DIR/NAME
 //                                                                        -> NAME.fnt + NAME.png
 #include <SDL.h>
@@ -50,6 +50,13 @@ struct Arguments {
     }
 };
 
+// --scale S: rasterise at S times the pictures' own size, for art the game draws enlarged.
+double scaleArgument(Arguments& args) {
+    const double scale = std::stod(args.takeValue("--scale", "1"));
+    if (!(scale > 0 && scale <= 8)) throw std::runtime_error("--scale takes a factor from 0 to 8");
+    return scale;
+}
+
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -69,12 +76,14 @@ std::string frameName(const fs::path& svg, const std::string& root) {
 int runSheet(Arguments args) {
     const fs::path out = args.requireValue("--out");
     const std::string root = args.takeValue("--root");
+    const double scale = scaleArgument(args);
     PackOptions options;
     options.allowRotation = !args.takeFlag("--no-rotate");
     if (args.items.empty()) throw std::runtime_error("a sheet needs at least one SVG");
 
     std::vector<SourceFrame> sources;
-    for (const std::string& file : args.items) sources.push_back({frameName(file, root), rasteriseSvg(file)});
+    for (const std::string& file : args.items)
+        sources.push_back({frameName(file, root), SvgRasteriser::rasterise(file, scale)});
     const SpriteSheet sheet = buildSpriteSheet(std::move(sources), options);
 
     makeParent(out);
@@ -85,10 +94,11 @@ int runSheet(Arguments args) {
 }
 
 int runImage(Arguments args) {
+    const double scale = scaleArgument(args);
     if (args.items.size() != 2) throw std::runtime_error("image takes IN.svg OUT.png");
     const fs::path out = args.items[1];
     makeParent(out);
-    rasteriseSvg(args.items[0]).savePng(out.string());
+    SvgRasteriser::rasterise(args.items[0], scale).savePng(out.string());
     return 0;
 }
 
@@ -119,6 +129,10 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[1];
     Arguments args{std::vector<std::string>(argv + 2, argv + argc)};
+    // Text in an SVG fills font caches; the sanitizer build runs this tool too and reports them.
+    struct ReleaseCaches {
+        ~ReleaseCaches() { SvgRasteriser::releaseCaches(); }
+    } release;
     try {
         if (command == "sheet") return runSheet(std::move(args));
         if (command == "image") return runImage(std::move(args));

@@ -1,6 +1,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Utf8.h"
+#include "tests/engine/render/support/DigitFont.h"
 #include "tests/engine/render/support/HeadlessCanvas.h"
 
 using namespace engine;
@@ -79,6 +81,34 @@ TEST_F(LabelTest, DocumentedFontNamesReachInstalledJapaneseFonts) {
         }
     }
     EXPECT_EQ(*fonts.resolve("fonts/FOT-AraletStd-DB.otf"), *fonts.resolve("FOT-AraletStd-DB.otf"));
+}
+
+// A collection holds several faces; the mapping picks one, for a mapped name and for a file opened by
+// its own path alike.
+TEST_F(LabelTest, MappingPicksTheFaceOfAFontCollection) {
+    const std::string collection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+    if (!std::filesystem::exists(collection)) GTEST_SKIP() << collection << " not installed";
+    canvas.writeText("fonts/collection.json", R"({"fonts": {
+        "Korean-Bold": { "file": ")" + collection +
+                                                  R"(", "index": 1 },
+        ")" + collection + R"(": { "index": 2 } }})");
+    auto& fonts = FontRegistry::getInstance();
+    ASSERT_TRUE(fonts.loadMapping("fonts/collection.json"));
+    struct Case {
+        std::string name;
+        int index;
+        const char* family;
+    };
+    for (const Case& c :
+         {Case{"Korean-Bold", 1, "Noto Sans CJK KR"}, Case{collection, 2, "Noto Sans CJK SC"}}) {
+        auto face = fonts.resolve(c.name);
+        ASSERT_TRUE(face) << c.name;
+        EXPECT_EQ(*face, (FontFace{collection, c.index})) << c.name;
+        TTF_Font* font = fonts.font(c.name, 20);
+        ASSERT_TRUE(font) << c.name;
+        EXPECT_STREQ(TTF_FontFaceFamilyName(font), c.family) << c.name;
+    }
+    fonts.loadMapping();
 }
 
 TEST_F(LabelTest, GlyphsMissingFromTheChosenFontComeFromTheDefaultOne) {
@@ -161,19 +191,9 @@ TEST_F(LabelTest, ShadowDrawsBelowAndRightOfTheText) {
     EXPECT_EQ(shadowed->getContentSize(), plain->getContentSize());
 }
 
-const char* kFnt =
-    "info face=\"digits\" size=20 bold=0\n"
-    "common lineHeight=24 base=20 scaleW=32 scaleH=16 pages=1 packed=0\n"
-    "page id=0 file=\"digits.png\"\n"
-    "chars count=2\n"
-    "char id=49 x=0 y=0 width=8 height=12 xoffset=1 yoffset=4 xadvance=10 page=0 chnl=15\n"
-    "char id=44 x=10 y=0 width=4 height=4 xoffset=0 yoffset=16 xadvance=5 page=0 chnl=15\n"
-    "kerning first=49 second=49 amount=-2\n";
-
 TEST_F(LabelTest, BitmapFontPlacesGlyphsAndReportsMissingOnes) {
-    canvas.writePngRects("fonts/digits.png", 32, 16,
-                         {{0, 0, 8, 12, rgba(255, 0, 0)}, {10, 0, 4, 4, rgba(0, 255, 0)}});
-    canvas.writeText("fonts/digits.fnt", kFnt);
+    lhtest::writeDigitsPage(canvas);
+    canvas.writeText("fonts/digits.fnt", lhtest::kDigitsFnt);
     LogCapture log;
     auto label = LabelBMFont::create("11,9", "fonts/digits.fnt");
     ASSERT_TRUE(label);

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, TimelineTest, ::testing::Values(1.0f / 60.0
 
 TEST(LayoutLoaderTest, BadFilesAreRefusedWithoutCrashing) {
     lhtest::HeadlessCanvas canvas(8, 8);
+    canvas.writePng("img.png", 4, 4, lhtest::rgba(255, 0, 0));
     canvas.writeText("layouts/self.json",
                      R"({"root": {"children": [{"type": "project", "file": "self.csb"}]}})");
     struct Case {
@@ -125,6 +126,8 @@ TEST(LayoutLoaderTest, BadFilesAreRefusedWithoutCrashing) {
         {"wrong member type", R"({"root": {"position": "here"}})"},
         {"opacity range", R"({"root": {"opacity": 300}})"},
         {"missing sprite frame", R"({"root": {"type": "sprite", "frame": "nope.png"}})"},
+        {"unknown blend",
+         R"({"root": {"type": "sprite", "resource": "file", "frame": "img.png", "blend": "screen"}})"},
         {"children not an array", R"({"root": {"children": {}}})"},
         {"self-embedding", R"({"root": {"children": [{"type": "project", "file": "self.csb"}]}})"},
         {"bad key value",
@@ -152,7 +155,8 @@ TEST(LayoutLoaderTest, NodeTypesAndPropertiesBuildTheTree) {
       "root": { "name": "baseNode", "children": [
         { "name": "Button_ok", "type": "button", "resource": "file", "normal": "img.png", "title": "OK",
           "position": [100, 50], "scale": [2, 3], "rotation": 10, "opacity": 128, "tag": 7, "z": 2 },
-        { "name": "icon", "type": "sprite", "resource": "file", "frame": "img.png", "flipX": true, "visible": false },
+        { "name": "icon", "type": "sprite", "resource": "file", "frame": "img.png", "flipX": true, "visible": false,
+          "blend": "additive" },
         { "name": "ScrollView", "type": "scrollview", "size": [100, 50], "innerSize": [100, 400],
           "children": [ { "name": "page", "type": "node" } ] },
         { "name": "ProjectNode_1", "type": "project", "file": "inner.csb", "position": [5, 6] }
@@ -172,6 +176,7 @@ TEST(LayoutLoaderTest, NodeTypesAndPropertiesBuildTheTree) {
     ASSERT_TRUE(icon);
     EXPECT_TRUE(icon->isFlippedX());
     EXPECT_FALSE(icon->isVisible());
+    EXPECT_EQ(icon->getBlendMode(), BlendMode::Additive);
     auto* scroll = root->getChildByName<ui::ScrollView>("ScrollView");
     ASSERT_TRUE(scroll);
     EXPECT_EQ(scroll->getInnerContainer()->getChildByName("page") != nullptr, true);

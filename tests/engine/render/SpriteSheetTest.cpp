@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/base/Log.h"
 #include "engine/render/Plist.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -110,6 +111,38 @@ TEST_F(SpriteSheetTest, RotatedAndTrimmedFramesDrawUprightInPlace) {
     EXPECT_FALSE(arrow->setSpriteFrame("missing.png"));
     EXPECT_EQ(arrow->getSpriteFrame(), cache.getSpriteFrameByName("dot.png"))
         << "a missing name keeps the frame";
+}
+
+// Where the texture's name is written differs between packers' writers; a GPU-compressed texture is
+// refused with a line that says so rather than losing the sheet without a word.
+TEST_F(SpriteSheetTest, TextureNameUnderTargetAndCompressedTexturesRefusedByName) {
+    auto withMetadata = [](const std::string& metadata) {
+        std::string text = kSheet;
+        const size_t from = text.find("<key>metadata</key>");
+        return text.substr(0, from) + "<key>metadata</key><dict><key>format</key><integer>2</integer>" +
+               metadata + "</dict>\n</dict>\n</plist>\n";
+    };
+    auto& cache = SpriteFrameCache::getInstance();
+    canvas.writeText("sheets/target.plist",
+                     withMetadata("<key>target</key><dict><key>textureFileName</key><string>sheet</string>"
+                                  "<key>textureFileExtension</key><string>.png</string></dict>"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/target.plist"));
+    ASSERT_TRUE(cache.getSpriteFrameByName("arrow.png"));
+    EXPECT_NE(cache.getSpriteFrameByName("arrow.png")->getTexture()->sourcePath().find("sheets/sheet.png"),
+              std::string::npos);
+
+    cache.removeSpriteFrames();
+    std::vector<std::string> lines;
+    setLogSink([](std::string_view line,
+                  void* out) { static_cast<std::vector<std::string>*>(out)->emplace_back(line); },
+               &lines);
+    canvas.writeText("sheets/compressed.plist",
+                     withMetadata("<key>textureFileName</key><string>sheet.pvr.ccz</string>"));
+    EXPECT_FALSE(cache.addSpriteFramesWithFile("sheets/compressed.plist"));
+    setLogSink(nullptr, nullptr);
+    EXPECT_EQ(cache.size(), 0u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("sheet.pvr.ccz"), std::string::npos) << lines[0];
 }
 
 TEST(PlistTest, BraceNotationAndBrokenInput) {

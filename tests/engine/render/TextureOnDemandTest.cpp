@@ -107,3 +107,25 @@ TEST_F(TextureOnDemandTest, UnreadableFiles) {
 }
 
 }  // namespace
+
+// A picture rasterised twice as fine keeps its size in design units, as a sprite and as an animation
+// frame made from the texture, and shows its finer pixels when drawn enlarged.
+TEST_F(TextureOnDemandTest, DoubleDensityPictureKeepsItsDesignSize) {
+    canvas.writePngRects("coin.png", 5, 4, {{0, 0, 5, 4, kRed}});
+    canvas.writePngRects("coin@2x.png", 10, 8, {{0, 0, 10, 8, kBlue}, {1, 1, 8, 6, kRed}});
+    auto coin = Sprite::create("coin.png");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->getTexture()->pixelWidth(), 10);
+    EXPECT_EQ(coin->getContentSize(), Size(5, 4));
+    EXPECT_EQ(SpriteFrame::createWithTexture(RefPtr<Texture>(coin->getTexture()))->getOriginalSize(),
+              Size(5, 4));
+    coin->setAnchorPoint({0, 0});
+    coin->setPosition(10, 10);
+    coin->setScale(2);
+    root->addChild(coin);
+    canvas.draw(*root);
+    EXPECT_EQ(canvas.pixel(10, 10), kBlue) << "the one-pixel rim of the fine picture";
+    EXPECT_EQ(canvas.pixel(11, 11), kRed);
+    EXPECT_EQ(canvas.pixel(19, 17), kBlue) << "the top-right corner of the 10 × 8 box";
+    EXPECT_EQ(canvas.pixel(20, 10), rgba(0, 0, 0)) << "nothing past it";
+}

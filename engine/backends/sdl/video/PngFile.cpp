@@ -38,16 +38,26 @@ bool savePng(SDL_Surface* surface, const std::string& path) {
     return true;
 }
 
-SDL_Surface* loadImageRgba(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+namespace {
+SDL_Surface* toRgba(SDL_Surface* loaded, const std::string& what) {
     if (!loaded) {
-        logf("loadImage %s: %s", path.c_str(), IMG_GetError());
+        logf("loadImage %s: %s", what.c_str(), IMG_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) logf("loadImage %s: %s", path.c_str(), SDL_GetError());
+    if (!rgba) logf("loadImage %s: %s", what.c_str(), SDL_GetError());
     return rgba;
+}
+}  // namespace
+
+SDL_Surface* loadImageRgba(const std::string& path) {
+    return toRgba(IMG_Load(path.c_str()), path);
+}
+
+SDL_Surface* loadImageRgba(const void* data, size_t size, const std::string& what) {
+    if (!data || size == 0 || size > size_t(INT32_MAX)) return toRgba(nullptr, what);
+    return toRgba(IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1), what);
 }
 
 unsigned readPixelRgba(SDL_Surface* surface, int x, int y) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct SDL_Renderer;
@@ -16,6 +17,10 @@ bool savePng(SDL_Surface* surface, const std::string& path);
 
 // Loads a PNG (or any format SDL_image reads) as a 32-bit RGBA surface. Null on failure.
 SDL_Surface* loadImageRgba(const std::string& path);
+
+// Decodes an image held in memory (PNG, TIFF, any format SDL_image reads) as a 32-bit RGBA surface.
+// Null (and a log line naming `what`) on failure.
+SDL_Surface* loadImageRgba(const void* data, size_t size, const std::string& what);
 
 // The pixel at (x, y) of a 32-bit surface as RGBA bytes packed 0xRRGGBBAA; 0 outside the surface.
 unsigned readPixelRgba(SDL_Surface* surface, int x, int y);
