@@ -328,11 +328,18 @@ void DataManager::setEndStoryIndexPlusOne() {
 // --- Login bonus and zoom share ---
 
 bool DataManager::getIsLoginBonus() {
-    const StoredTimeFields saved = StoredTime::readFields(store(), kLoginBonusTime);
-    const auto savedTime = StoredTime::toUnix(saved);
+    // The stamp is local time where the bonus was taken; with the offset kept beside it the moment
+    // stays put when the player changes time zone, and the game days are counted where they are now.
+    // Stamps from before the offset was kept read in today's offset.
+    const StoredTimeFields stamp = StoredTime::readFields(store(), kLoginBonusTime);
+    const int64_t offset = store().hasKey(kLoginBonusUtcOffset)
+                               ? store().getIntegerForKey(kLoginBonusUtcOffset, 0)
+                               : StoredTime::currentUtcOffset();
+    const auto savedTime = StoredTime::toUnix(stamp, offset);
     if (!savedTime) return true;
     const int64_t now = engine::clock().now();
     if (*savedTime >= now) return false;
+    const StoredTimeFields saved = StoredTime::localFields(*savedTime);
     // The game day starts at 03:00 local time.
     const StoredTimeFields current = StoredTime::localFields(now);
     const bool sameDate =
@@ -343,6 +350,7 @@ bool DataManager::getIsLoginBonus() {
 
 void DataManager::setLoginBonusTimeNowTime() {
     StoredTime::write(store(), kLoginBonusTime, engine::clock().now());
+    store().setIntegerForKey(kLoginBonusUtcOffset, static_cast<int>(StoredTime::currentUtcOffset()));
     commit();
 }
 

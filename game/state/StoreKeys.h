@@ -16,6 +16,8 @@ inline constexpr const char* kShopCount = "ShopCount";
 inline constexpr const char* kBuildingMaxRank = "buildingMaxRank";
 inline constexpr const char* kShopCellBuyEndIndex = "shopCellBuyEndIndex";
 inline constexpr const char* kLoginBonusCount = "LoginBonusCount";
+// The UTC offset (seconds) where the login bonus was last taken, beside its local-time stamp.
+inline constexpr const char* kLoginBonusUtcOffset = "LoginBonusTimeUtcOffset";
 inline constexpr const char* kRankingRank = "rankingRank";
 inline constexpr const char* kEndStoryIndex = "endStoryIndex";
 inline constexpr const char* kTutorialType = "tutorialType";

@@ -19,14 +19,14 @@ int64_t civilSeconds(int64_t year, int month1, int day, int hour, int minute, in
     return daysFromCivil(year, month1, day) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
-int64_t currentUtcOffset() {
+}  // namespace
+
+int64_t StoredTime::currentUtcOffset() {
     const engine::Clock& clock = engine::clock();
     const int64_t now = clock.now();
     const engine::LocalTime lt = clock.localTime(now);
     return civilSeconds(lt.year, lt.month, lt.day, lt.hour, lt.minute, lt.second) - now;
 }
-
-}  // namespace
 
 StoredTimeFields StoredTime::localFields(int64_t unixSeconds) {
     const engine::LocalTime lt = engine::clock().localTime(unixSeconds);
@@ -59,10 +59,13 @@ std::optional<int64_t> StoredTime::read(engine::SettingsStore& store, const Stor
 }
 
 std::optional<int64_t> StoredTime::toUnix(const StoredTimeFields& f) {
+    return toUnix(f, currentUtcOffset());
+}
+
+std::optional<int64_t> StoredTime::toUnix(const StoredTimeFields& f, int64_t utcOffset) {
     const bool valid = f.year >= 0 && f.month >= 0 && f.month <= 11 && f.day >= 1 && f.day <= 31 &&
                        f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 && f.second >= 0 &&
                        f.second <= 60;
     if (!valid) return std::nullopt;
-    return civilSeconds(int64_t{f.year} + 1900, f.month + 1, f.day, f.hour, f.minute, f.second) -
-           currentUtcOffset();
+    return civilSeconds(int64_t{f.year} + 1900, f.month + 1, f.day, f.hour, f.minute, f.second) - utcOffset;
 }

@@ -37,4 +37,8 @@ class StoredTime {
     // do not form a time (never stored: day 0; after a reset: −1 everywhere).
     static std::optional<int64_t> read(engine::SettingsStore& store, const StoredTimeKeys& keys);
     static std::optional<int64_t> toUnix(const StoredTimeFields& fields);
+    // The same with the UTC offset (seconds east) that was in force when the fields were written.
+    static std::optional<int64_t> toUnix(const StoredTimeFields& fields, int64_t utcOffset);
+    // The local time's offset from UTC now, in seconds east.
+    static int64_t currentUtcOffset();
 };

@@ -22,6 +22,8 @@
 #include "game/shops/ShopSelectScene.h"
 #include "game/shops/StockingListLayer.h"
 #include "game/state/DataManager.h"
+#include "game/store/LoginBonusLayer.h"
+#include "game/store/PurchaseListScene.h"
 #include "game/story/UnderTutorialLayer.h"
 #include "game/tower/CraneLayer.h"
 #include "game/tower/FeverLayer.h"
@@ -256,14 +258,26 @@ void MainScene::openIsOtherViewMode(bool open) {
 
 void MainScene::showPurchaseListScene(bool ticketPage) {
     if (dm()->getTutorialType() != TutorialEnd) return;
-    // Opens the store (PurchaseListScene) on its coin or ticket page once the store exists.
-    logf("MainScene: the store (%s page) is not part of this build yet", ticketPage ? "ticket" : "coin");
+    auto store = PurchaseListScene::create(ticketPage);
+    if (!store) {
+        log("MainScene: the store could not be built");
+        return;
+    }
+    openIsOtherViewMode(true);
+    openSubScreen(std::move(store));
 }
 
 void MainScene::showLoginBonusLayer() {
     if (!dm()->getIsLoginBonus()) return;
-    // Opens LoginBonusLayer at z-order 5 once the login bonus exists.
-    log("MainScene: the login bonus is not part of this build yet");
+    auto bonus = LoginBonusLayer::create();
+    if (!bonus) {
+        log("MainScene: the login bonus could not be built");
+        return;
+    }
+    openIsOtherViewMode(true);
+    LoginBonusLayer* card = bonus.get();
+    addChild(std::move(bonus), 5);
+    card->show();
 }
 
 void MainScene::showAlert(std::string text) {

@@ -11,12 +11,17 @@
 #include "hosts/desktop/DesktopVideoRewardPlugin.h"
 #include "platform/desktop/ads/DesktopAdNetworks.h"
 #include "platform/desktop/billing/DesktopConsumableItemStore.h"
+#include "platform/desktop/billing/DesktopPurchaseDialog.h"
 #include "platform/desktop/native/DesktopNativeBackend.h"
 #include "platform/desktop/share/DesktopSharePlatform.h"
 
 void installDesktopServices(DesktopAdPresenter& adPresenter, bool headless) {
     NativeManager::getInstance()->setBackend(std::make_unique<DesktopNativeBackend>());
-    ConsumableItemManager::setPlatformFactory([] { return std::make_unique<DesktopConsumableItemStore>(); });
+    // In a window the person answers the purchase sheet; headless runs follow the settings.
+    ConsumableItemManager::setPlatformFactory([headless] {
+        return std::make_unique<DesktopConsumableItemStore>(
+            headless ? nullptr : std::make_unique<DesktopPurchaseDialog>());
+    });
     ShareUtils::setPlatform(std::make_unique<DesktopSharePlatform>());
     AdNetworks::install(makeDesktopAdNetworks(adPresenter));
     VideoRewardPlugin::install(std::make_unique<DesktopVideoRewardPlugin>());

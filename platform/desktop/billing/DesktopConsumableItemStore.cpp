@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "game/monetisation/ConsumableItemManager.h"
+#include "platform/desktop/billing/DesktopPurchaseDialog.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ class SettingsConfirmation : public DesktopPurchaseConfirmation {
     void confirm(const ConsumableItem& item, std::function<void(DesktopPurchaseOutcome)> done) override {
         const std::string choice = engine::SettingsStore::getInstance().getStringForKey(
             DesktopConsumableItemStore::kOutcomeKey, "success");
+        if (choice == "ask") {
+            sheet_.confirm(item, std::move(done));
+            return;
+        }
         engine::logf("desktop store: \"%s\" for %s (%s)", choice.c_str(), item.title.c_str(),
                      item.price.c_str());
         DesktopPurchaseOutcome outcome = DesktopPurchaseOutcome::Success;
@@ -36,6 +41,9 @@ class SettingsConfirmation : public DesktopPurchaseConfirmation {
         if (choice == "consumeFailure") outcome = DesktopPurchaseOutcome::ConsumeFailure;
         done(outcome);
     }
+
+  private:
+    DesktopPurchaseDialog sheet_;
 };
 
 std::vector<ConsumableItem> readCatalogue(const std::string& file) {
@@ -74,7 +82,20 @@ const ConsumableItem* DesktopConsumableItemStore::find(const std::string& itemId
 
 bool DesktopConsumableItemStore::sendInit(const std::vector<std::string>& ids) {
     ids_ = ids;
+    if (!ledger_.unconsumed().empty()) {
+        // Purchases confirmed in an earlier run that never got their credit.
+        later(alive_, [this] {
+            engine::log("desktop store: restoring purchases confirmed before the restart");
+            restore();
+        });
+    }
     return true;
+}
+
+std::vector<std::string> DesktopConsumableItemStore::pendingPurchases() const {
+    std::vector<std::string> ids;
+    for (const DesktopOrder& order : ledger_.unconsumed()) ids.push_back(order.itemId);
+    return ids;
 }
 
 bool DesktopConsumableItemStore::sendRequestConsumableItems() {
@@ -113,9 +134,13 @@ bool DesktopConsumableItemStore::sendPurchase(const std::string& itemId) {
 
 void DesktopConsumableItemStore::finishPurchase(const std::string& itemId, DesktopPurchaseOutcome outcome) {
     switch (outcome) {
-        case DesktopPurchaseOutcome::Success:
-            callbackPurcase(PurchaseResult::SUCCESS, itemId);
+        case DesktopPurchaseOutcome::Success: {
+            // Recorded before anything else: from here on the purchase survives a restart.
+            const DesktopOrder order = ledger_.recordPaid(itemId);
+            // The pack is consumed a frame later, as a real store confirms the consumption.
+            later(alive_, [this, order] { consume(order); });
             break;
+        }
         case DesktopPurchaseOutcome::Cancel:
             callbackPurcase(PurchaseResult::USER_CANCEL, itemId);
             break;
@@ -123,26 +148,38 @@ void DesktopConsumableItemStore::finishPurchase(const std::string& itemId, Deskt
             callbackPurcase(PurchaseResult::PURCHASE_FAILURE, itemId);
             break;
         case DesktopPurchaseOutcome::ConsumeFailure:
-            pending_.push_back(itemId);
+            ledger_.recordPaid(itemId);
             callbackPurcase(PurchaseResult::CONSUME_FAILURE, itemId);
             break;
     }
 }
 
+void DesktopConsumableItemStore::consume(const DesktopOrder& order) {
+    // The handler credits only products it knows; a purchase restored at start-up comes before any
+    // catalogue request, so the store reports the product with it.
+    if (ConsumableItemManager* cim = owner()) {
+        if (const ConsumableItem* item = find(order.itemId))
+            cim->addItem(item->itemId, item->title, item->description, item->price);
+    }
+    ledger_.markConsumed(order.orderId);
+    callbackPurcase(PurchaseResult::SUCCESS, order.itemId);
+    ledger_.commit();
+}
+
 bool DesktopConsumableItemStore::sendRestore() {
     later(alive_, [this] {
-        if (pending_.empty()) {
+        const std::vector<DesktopOrder> pending = ledger_.unconsumed();
+        if (pending.empty()) {
             // Nothing to consume: the store still has to leave its busy state.
             callbackPurcase(PurchaseResult::INVALID_STATUS, "");
             return;
         }
         if (engine::SettingsStore::getInstance().getBoolForKey(kRestoreFailsKey, false)) {
             // One report only: each failure would otherwise start the next restore.
-            callbackPurcase(PurchaseResult::CONSUME_FAILURE, pending_.front());
+            callbackPurcase(PurchaseResult::CONSUME_FAILURE, pending.front().itemId);
             return;
         }
-        for (const std::string& id : std::exchange(pending_, {}))
-            callbackPurcase(PurchaseResult::SUCCESS, id);
+        for (const DesktopOrder& order : pending) consume(order);
     });
     return true;
 }

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "game/monetisation/ConsumableItemPlatform.h"
+#include "platform/desktop/billing/DesktopPurchaseLedger.h"
 
 // What the player decided in the purchase confirmation.
 enum class DesktopPurchaseOutcome { Success, Cancel, PaymentFailure, ConsumeFailure };
 
-// Asks the player whether to buy; the store screens implement it later. Until then the default asks
-// the settings store (see DesktopConsumableItemStore::kOutcomeKey).
+// Asks the player whether to buy: the purchase sheet in a window (DesktopPurchaseDialog), the settings
+// store when headless (see DesktopConsumableItemStore::kOutcomeKey).
 class DesktopPurchaseConfirmation {
   public:
     virtual ~DesktopPurchaseConfirmation() = default;
@@ -20,11 +21,14 @@ class DesktopPurchaseConfirmation {
 };
 
 // The desktop's store: a local catalogue, answered on the game thread a frame later like a real store,
-// with the same one-request-at-a-time rules as the phone's. A purchase that fails to consume stays
-// pending until restore consumes it.
+// with the same one-request-at-a-time rules as the phone's. Every confirmed purchase goes into the
+// ledger first and is consumed (credited) a frame later; one that fails to consume, or that a restart
+// cut off before its credit, stays pending until a restore consumes it. The store restores its
+// pending purchases by itself when it starts.
 class DesktopConsumableItemStore : public ConsumableItemPlatform {
   public:
-    // "success" (default), "cancel", "paymentFailure" or "consumeFailure".
+    // "success" (default), "cancel", "paymentFailure", "consumeFailure", or "ask": the purchase sheet
+    // even without a window.
     static constexpr const char* kOutcomeKey = "desktop.purchaseOutcome";
     // true: a restore fails to consume its pending purchases as well.
     static constexpr const char* kRestoreFailsKey = "desktop.restoreFails";
@@ -34,7 +38,8 @@ class DesktopConsumableItemStore : public ConsumableItemPlatform {
     explicit DesktopConsumableItemStore(std::unique_ptr<DesktopPurchaseConfirmation> confirmation = nullptr,
                                         std::string catalogueFile = kCatalogueFile);
 
-    const std::vector<std::string>& pendingPurchases() const { return pending_; }
+    // Item ids of the confirmed purchases not yet credited, oldest first.
+    std::vector<std::string> pendingPurchases() const;
 
   protected:
     bool sendInit(const std::vector<std::string>& ids) override;
@@ -46,10 +51,12 @@ class DesktopConsumableItemStore : public ConsumableItemPlatform {
   private:
     const ConsumableItem* find(const std::string& itemId) const;
     void finishPurchase(const std::string& itemId, DesktopPurchaseOutcome outcome);
+    // Credits the order through the purchase callback, its consumed mark riding on the credit's commit.
+    void consume(const DesktopOrder& order);
 
     std::unique_ptr<DesktopPurchaseConfirmation> confirmation_;
     std::vector<ConsumableItem> catalogue_;
     std::vector<std::string> ids_;
-    std::vector<std::string> pending_;
+    DesktopPurchaseLedger ledger_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

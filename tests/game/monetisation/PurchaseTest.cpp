@@ -73,7 +73,9 @@ TEST_F(PurchaseFlowTest, ASuccessfulPurchaseCreditsThePackAndReportsTheSale) {
     const int before = tickets();
     cim()->purchase("com.lanternhill.store.3");
     EXPECT_EQ(tickets(), before);  // the store answers on a later frame
-    frame();
+    frame();                       // confirmed and recorded
+    EXPECT_EQ(tickets(), before);
+    frame();  // consumed
     EXPECT_EQ(tickets(), before + 120);
     EXPECT_EQ(events.count("ShowAlertListener"), 0);
     const auto analytics = readLines("analytics.jsonl");
@@ -147,7 +149,7 @@ TEST_F(PurchaseFlowTest, AFailureDuringTheRestoreIsARestoreFailure) {
     EXPECT_EQ(cim()->getPlatform()->getBusyState(), ConsumableItemPlatform::Idle);
 }
 
-TEST_F(PurchaseFlowTest, TheSettingChoosesTheOutcomeUntilTheConfirmationScreenExists) {
+TEST_F(PurchaseFlowTest, WithoutAConfirmationTheSettingChoosesTheOutcome) {
     ConsumableItemManager::destroyInstance();
     ConsumableItemManager::setPlatformFactory([] { return std::make_unique<DesktopConsumableItemStore>(); });
     PurchaseResultHandler::install();

@@ -147,6 +147,34 @@ TEST_F(PlayerStoreTest, LoginBonusDayStartsAtThreeInTheMorning) {
     }
 }
 
+struct TravelCase {
+    const char* name;
+    int savedOffsetHours, savedDay, savedHour;  // May 2024, local time where the bonus was taken
+    int nowOffsetHours, nowDay, nowHour;        // local time where the player is now
+    bool bonus;
+};
+
+TEST_F(PlayerStoreTest, LoginBonusComesOncePerGameDayWhereThePlayerIs) {
+    const TravelCase cases[] = {
+        // 02:00 in London is 11:00 in Tokyo: the bonus was taken on Tokyo's game day already.
+        {"taken 02:00 UTC+0, now 11:00 UTC+9 the same moment", 0, 10, 2, 9, 10, 11, false},
+        {"taken 02:00 UTC+0, next day 03:00 UTC+9", 0, 10, 2, 9, 11, 3, true},
+        // 04:00 in Tokyo is 09:00 the day before in Hawaii: Hawaii's next game day starts that night.
+        {"taken 04:00 UTC+9, now 09:00 UTC-10 the same moment", 9, 10, 4, -10, 9, 9, false},
+        {"taken 04:00 UTC+9, then 03:00 UTC-10", 9, 10, 4, -10, 10, 3, true},
+        {"no travel, same game day", 9, 10, 4, 9, 11, 2, false},
+    };
+    for (const TravelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUtcOffset(c.savedOffsetHours * 3600);
+        setLocalTime(2024, 5, c.savedDay, c.savedHour, 0, 0);
+        dm().setLoginBonusTimeNowTime();
+        setUtcOffset(c.nowOffsetHours * 3600);
+        setLocalTime(2024, 5, c.nowDay, c.nowHour, 0, 0);
+        EXPECT_EQ(dm().getIsLoginBonus(), c.bonus);
+    }
+}
+
 TEST_F(PlayerStoreTest, LoginBonusCounterCyclesOneToFour) {
     std::vector<int> seen;
     for (int i = 0; i < 6; ++i) {

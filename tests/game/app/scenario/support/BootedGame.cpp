@@ -68,10 +68,19 @@ bool BootedGameFixture::reachMainScene(double maxSeconds) {
         maxSeconds);
 }
 
-void BootedGameFixture::buildTower(int floors) {
+void BootedGameFixture::killGame() {
+    session.reset();
+    if (server_) server_->stop();
+    server_.reset();
+    resetGameSingletons();
+    restartApp();
+}
+
+void BootedGameFixture::buildTower(int floors, bool loginBonusDue) {
     DataManager* data = DataManager::getInstance();
     ASSERT_TRUE(data->perseJsonData(shippedServerFile("LanternHill/json/dev_init_test.json")));
     data->setTutorialType(static_cast<TutorialType>(99));
+    if (!loginBonusDue) data->setLoginBonusTimeNowTime();
     while (data->getNowBuildingMaxRank() < floors) ASSERT_TRUE(data->addFloor(false));
     const ShopState states[] = {Empty, Building, Built, Open, LevelingUp, Ordering, OrderArrived, Selling};
     const int now = static_cast<int>(engine::clock().now());

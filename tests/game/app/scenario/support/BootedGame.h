@@ -23,10 +23,14 @@ class BootedGameFixture : public GameTestFixture {
     bool boot(int64_t clockOffset = 0, const content_server::Faults& faults = {});
     // Steps frames until the splash has handed over to the main scene (or maxSeconds passed).
     bool reachMainScene(double maxSeconds = 10);
+    // Ends the game as a killed process would (nothing more runs, every singleton goes) over the same
+    // settings store and files; boot() starts it again.
+    void killGame();
 
     // Before boot: the game document read, the tutorial finished and a tower of `floors` storeys (the
-    // lobby not counted) cycling through every shop state, type and level.
-    void buildTower(int floors);
+    // lobby not counted) cycling through every shop state, type and level. Unless `loginBonusDue`,
+    // today's login bonus counts as taken, so that a later start shows the tower without the card.
+    void buildTower(int floors, bool loginBonusDue = false);
 
     // A document of the server's copy, "LanternHill/json/dev_init_test.json".
     void writeServerFile(const std::string& relativePath, const std::string& text);
