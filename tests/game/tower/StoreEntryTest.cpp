@@ -46,6 +46,7 @@ class StoreEntryTest : public TowerTestBase {
 
 TEST_F(StoreEntryTest, TheHeaderButtonsOpenTheStoreOnTheirTabOnceTheTutorialIsOver) {
     startMainScene();
+    betweenLessons();
     tapHeader("btn_ticket");
     seconds(0.6f);
     EXPECT_EQ(onScene<PurchaseListScene>(), nullptr);
