@@ -1,12 +1,23 @@
 #include "engine/ui/WebView.h"
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 
 namespace engine::ui {
 
 namespace {
 constexpr float kBarHeight = 48.0f;
+
+// "https://ads.example.com/icon?x=1" → "ads.example.com"; what is not an address stays as it is.
+std::string hostOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const size_t start = scheme + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
+}  // namespace
 
 RefPtr<WebView> WebView::create() {
     return engine::create<WebView>();
@@ -21,12 +32,17 @@ bool WebView::init() {
     address_ = Label::createWithSystemFont("", "HiraKakuProN-W3", 18, {}, TextHAlignment::LEFT,
                                            TextVAlignment::CENTER);
     close_ = Label::createWithSystemFont("×", "HiraKakuProN-W3", 28);
-    if (!address_ || !close_) return false;
+    host_ = Label::createWithSystemFont("", "HiraKakuProN-W3", 20, {}, TextHAlignment::CENTER,
+                                        TextVAlignment::CENTER);
+    if (!address_ || !close_ || !host_) return false;
+    host_->setTextColor({32, 24, 64, 255});
+    host_->setAnchorPoint({0.5f, 0.5f});
     address_->setAnchorPoint({0, 0.5f});
     addChild(page_);
     addChild(bar_);
     addChild(address_);
     addChild(close_);
+    addChild(host_);
     addTouchEventListener([this](Ref*, TouchEventType type) {
         if (type != TouchEventType::ENDED) return;
         Vec2 local = convertToNodeSpace(getTouchEndPosition());
@@ -51,6 +67,10 @@ void WebView::layoutChrome() {
     address_->setPosition(12, size.height - kBarHeight * 0.5f);
     fitAddress();
     close_->setPosition(size.width - kBarHeight * 0.5f, size.height - kBarHeight * 0.5f);
+    // The page itself is not drawn here: its body names the site, readable at any size of the view.
+    const float body = std::max(1.0f, size.height - kBarHeight);
+    host_->setDimensions(std::max(1.0f, size.width - 16), body - 16);
+    host_->setPosition(size.width * 0.5f, body * 0.5f);
 }
 
 void WebView::fitAddress() {
@@ -64,6 +84,7 @@ void WebView::loadURL(const std::string& url) {
     url_ = url;
     address_->setString(url);
     fitAddress();
+    host_->setString(hostOf(url));
     unsigned generation = ++loadGeneration_;
     // A real page finishes loading later; report it on the next frame, and only for the latest load.
     scheduleOnce(

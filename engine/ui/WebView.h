@@ -50,6 +50,7 @@ class WebView : public Widget {
     RefPtr<LayerColor> page_;
     RefPtr<LayerColor> bar_;
     RefPtr<Label> address_;
+    RefPtr<Label> host_;
     RefPtr<Label> close_;
     unsigned loadGeneration_ = 0;
 };
