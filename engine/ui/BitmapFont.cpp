@@ -1,5 +1,6 @@
 #include "engine/ui/BitmapFont.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -38,9 +39,33 @@ std::map<std::string, std::string, std::less<>> readPairs(std::string_view line)
     return pairs;
 }
 
-float number(const std::map<std::string, std::string, std::less<>>& pairs, std::string_view key) {
+using Pairs = std::map<std::string, std::string, std::less<>>;
+
+// Sizes and offsets in pixels; a real font stays far below this, and inf or 1e20 would not fit the
+// integers they become.
+constexpr double kLargestPixels = 65536;
+constexpr long kLastCodePoint = 0x10FFFF;
+
+// A number within ±kLargestPixels; false (and 0) for anything else.
+bool number(const Pairs& pairs, std::string_view key, float& out) {
+    out = 0;
     auto it = pairs.find(key);
-    return it == pairs.end() ? 0.0f : std::strtof(it->second.c_str(), nullptr);
+    if (it == pairs.end()) return true;
+    const double v = std::strtod(it->second.c_str(), nullptr);
+    if (!(std::fabs(v) <= kLargestPixels)) return false;
+    out = float(v);
+    return true;
+}
+
+// A whole number within lo..hi; false for anything else (−1, 1e20, inf, 2.5).
+bool whole(const Pairs& pairs, std::string_view key, long lo, long hi, long& out) {
+    out = 0;
+    auto it = pairs.find(key);
+    if (it == pairs.end()) return lo <= 0 && 0 <= hi;
+    const double v = std::strtod(it->second.c_str(), nullptr);
+    if (!(v >= double(lo) && v <= double(hi)) || v != std::trunc(v)) return false;
+    out = long(v);
+    return true;
 }
 
 std::unordered_map<std::string, RefPtr<BitmapFont>>& cache() {
@@ -67,13 +92,15 @@ RefPtr<BitmapFont> BitmapFont::createWithText(std::string_view text, const std::
         if (tag == "info") {
             font->face_ = pairs.count("face") ? pairs["face"] : "";
         } else if (tag == "common") {
-            font->lineHeight_ = number(pairs, "lineHeight");
-            font->base_ = number(pairs, "base");
+            if (!number(pairs, "lineHeight", font->lineHeight_) || !number(pairs, "base", font->base_)) {
+                logf("BitmapFont %s: bad common line", fntPath.c_str());
+                return nullptr;
+            }
             sawCommon = true;
         } else if (tag == "page") {
-            int id = int(number(pairs, "id"));
+            long id = 0;
             std::string file = pairs.count("file") ? pairs["file"] : "";
-            if (id < 0 || id > 64 || file.empty() || file.find("..") != std::string::npos) {
+            if (!whole(pairs, "id", 0, 64, id) || file.empty() || file.find("..") != std::string::npos) {
                 logf("BitmapFont %s: bad page line", fntPath.c_str());
                 return nullptr;
             }
@@ -83,16 +110,27 @@ RefPtr<BitmapFont> BitmapFont::createWithText(std::string_view text, const std::
             font->pages_[size_t(id)] = texture;
         } else if (tag == "char") {
             Glyph g;
-            g.rect = {number(pairs, "x"), number(pairs, "y"), number(pairs, "width"),
-                      number(pairs, "height")};
-            g.xOffset = number(pairs, "xoffset");
-            g.yOffset = number(pairs, "yoffset");
-            g.xAdvance = number(pairs, "xadvance");
-            g.page = int(number(pairs, "page"));
-            font->glyphs_[char32_t(number(pairs, "id"))] = g;
+            float x = 0, y = 0, w = 0, h = 0;
+            long id = 0, page = 0;
+            if (!number(pairs, "x", x) || !number(pairs, "y", y) || !number(pairs, "width", w) ||
+                !number(pairs, "height", h) || !number(pairs, "xoffset", g.xOffset) ||
+                !number(pairs, "yoffset", g.yOffset) || !number(pairs, "xadvance", g.xAdvance) ||
+                !whole(pairs, "page", 0, 64, page) || !whole(pairs, "id", 0, kLastCodePoint, id)) {
+                logf("BitmapFont %s: bad char line", fntPath.c_str());
+                return nullptr;
+            }
+            g.rect = {x, y, w, h};
+            g.page = int(page);
+            font->glyphs_[char32_t(id)] = g;
         } else if (tag == "kerning") {
-            font->kernings_[{char32_t(number(pairs, "first")), char32_t(number(pairs, "second"))}] =
-                number(pairs, "amount");
+            long first = 0, second = 0;
+            float amount = 0;
+            if (!whole(pairs, "first", 0, kLastCodePoint, first) ||
+                !whole(pairs, "second", 0, kLastCodePoint, second) || !number(pairs, "amount", amount)) {
+                logf("BitmapFont %s: bad kerning line", fntPath.c_str());
+                return nullptr;
+            }
+            font->kernings_[{char32_t(first), char32_t(second)}] = amount;
         }
     }
     if (!sawCommon || font->pages_.empty() || font->glyphs_.empty()) {

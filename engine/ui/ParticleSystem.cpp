@@ -34,7 +34,16 @@ Color4F colorFrom(const PlistValue& p, const char* prefix, Color4F fallback) {
 
 bool ParticleSystem::readConfig(const PlistValue& p, Config& c) {
     if (!p.isDict() || !p.find("maxParticles")) return false;
-    auto num = [&](const char* key, float fallback) { return float(p.numberFor(key, fallback)); };
+    // No value of a real effect comes near this; inf or 1e39 would break the integer and float maths.
+    constexpr double kLargest = 1.0e7;
+    bool inRange = true;
+    auto num = [&](const char* key, float fallback) {
+        const double v = p.numberFor(key, fallback);
+        if (std::fabs(v) <= kLargest) return float(v);
+        logf("ParticleSystem: \"%s\" = %g is out of range", key, v);
+        inRange = false;
+        return fallback;
+    };
     c.maxParticles = std::clamp(int(num("maxParticles", 100)), 0, 10000);
     c.duration = num("duration", -1);
     c.life = std::max(0.0f, num("particleLifespan", 1));
@@ -69,7 +78,7 @@ bool ParticleSystem::readConfig(const PlistValue& p, Config& c) {
     c.rotatePerSecond = num("rotatePerSecond", 0);
     c.rotatePerSecondVar = num("rotatePerSecondVariance", 0);
     c.textureFile = p.stringFor("textureFileName");
-    return true;
+    return inRange;
 }
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
