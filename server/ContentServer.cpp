@@ -1,6 +1,7 @@
 #include "server/ContentServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "server/ConnectionThreads.h"
 #include "server/SafePath.h"
 
 namespace content_server {
@@ -23,6 +25,9 @@ namespace {
 constexpr const char* kJsonType = "application/json; charset=utf-8";
 // A stalled answer gives up by itself eventually, so a forgotten server cannot pin a thread for ever.
 constexpr double kLongestStallSeconds = 300.0;
+// Connections served at once; each idle or slow one costs a thread until its time-outs end it.
+constexpr size_t kMaxConnectionThreads = 512;
+constexpr int kListenBacklog = 1024;
 
 const char* contentTypeFor(const fs::path& file) {
     const std::string ext = file.extension().string();
@@ -85,7 +90,8 @@ struct ContentServer::Impl {
         } else {
             const ResolvedPath resolved = resolveUnderRoot(root, request.path);
             if (resolved.check == PathCheck::Forbidden) {
-                engine::logf("content server: refused path %s", request.path.c_str());
+                // The target as sent: the decoded path of "/x.json%00.png" would read like a real file.
+                engine::logf("content server: refused path %s", request.target.c_str());
                 status = 403;
                 body = "{\"error\":\"forbidden\"}";
             } else if (resolved.check == PathCheck::NotFound || !readFile(resolved.file, body)) {
@@ -145,6 +151,17 @@ bool ContentServer::start() {
     s.server.set_keep_alive_max_count(1);
     s.server.set_read_timeout(2, 0);
     s.server.set_write_timeout(2, 0);
+    // The server owns and deletes the queue it is handed.
+    s.server.new_task_queue = [] { return new ConnectionThreads(kMaxConnectionThreads); };
+    // The library listens with a backlog of 5: a burst of connections would have the kernel drop a
+    // player's connection attempt (retried only a second later, then 3 s, 7 s...). The listening
+    // socket is remembered here and given a real backlog once bound.
+    int listening = -1;
+    s.server.set_socket_options([&listening](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
     s.server.Get(".*", [&s](const httplib::Request& request, httplib::Response& response) {
         s.handle(request, response);
     });
@@ -157,6 +174,7 @@ bool ContentServer::start() {
         return false;
     }
     s.port = bound;
+    if (listening >= 0) ::listen(listening, kListenBacklog);
     s.thread = std::thread([&s] { s.server.listen_after_bind(); });
     // stop() only reaches a server whose accept loop has begun.
     for (int i = 0; i < 5000 && !s.server.is_running(); ++i)

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/base/WriteSteps.h"
 
 namespace engine {
 
@@ -176,15 +177,18 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
     ::fchmod(fd, ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
 
     const char* failedStep = nullptr;
-    if (!writeAll(fd, static_cast<const uint8_t*>(data), size))
+    if (!writeAll(fd, static_cast<const uint8_t*>(data), size)) {
         failedStep = "write";
-    else if (::fsync(fd) != 0)
-        failedStep = "fsync";
+    } else {
+        reachWriteStep(WriteStep::FileSync, path);
+        if (::fsync(fd) != 0) failedStep = "fsync";
+    }
     int savedErrno = errno;
     if (::close(fd) != 0 && !failedStep) {
         failedStep = "close";
         savedErrno = errno;
     }
+    if (!failedStep) reachWriteStep(WriteStep::FileRename, path);
     if (!failedStep && ::rename(temp.c_str(), path.c_str()) != 0) {
         failedStep = "rename";
         savedErrno = errno;

@@ -9,6 +9,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/WriteSteps.h"
 
 namespace engine {
 
@@ -41,6 +42,21 @@ bool exists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
 }
 
+// "file:" URI of a path, with the characters a URI gives meaning to escaped.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 SettingsDatabase::SettingsDatabase(std::string path) : path_(std::move(path)) {
@@ -48,13 +64,30 @@ SettingsDatabase::SettingsDatabase(std::string path) : path_(std::move(path)) {
     if (!dir.empty()) FileUtils::getInstance().createDirectory(dir);
     bool existed = exists(path_);
 
-    OpenResult result = openAndLoad();
+    // SQLite takes a 0-byte file for a new database: it is a store whose contents were lost.
+    OpenResult result = isEmptyFile() ? OpenResult::Broken : openAndLoad(false);
+    if (result == OpenResult::Broken && isEmptyFile()) lastError_ = "the file is empty (0 bytes)";
+    if (result == OpenResult::Unavailable && existed) {
+        // A folder or file that cannot be written still holds the saved game: show it, save nothing.
+        const std::string reason = lastError_;
+        close();
+        loaded_.clear();
+        if (openAndLoad(true) == OpenResult::Ok) {
+            readOnly_ = true;
+            logf("SettingsStore: %s cannot be written (%s); opened it read-only, nothing will be saved",
+                 path_.c_str(), reason.c_str());
+            return;
+        }
+        close();
+        loaded_.clear();
+        lastError_ = reason;
+    }
     if (result == OpenResult::Broken) {
         std::string reason = lastError_;
         close();
         loaded_.clear();
         quarantine();
-        result = openAndLoad();
+        result = openAndLoad(false);
         if (quarantinedAs_)
             logf(
                 "SettingsStore: %s is not a readable settings database (%s); kept it as %s and started empty",
@@ -82,8 +115,29 @@ bool SettingsDatabase::fail(const char* what) {
     return false;
 }
 
-SettingsDatabase::OpenResult SettingsDatabase::openAndLoad() {
-    int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+bool SettingsDatabase::isEmptyFile() const {
+    std::error_code error;
+    if (std::filesystem::file_size(path_, error) != 0 || error) return false;
+    // A WAL with frames still holds every page; SQLite reads the store from it.
+    const auto walSize = std::filesystem::file_size(sidecar(path_, "-wal"), error);
+    return error || walSize == 0;
+}
+
+SettingsDatabase::OpenResult SettingsDatabase::openAndLoad(bool readOnly) {
+    int code = SQLITE_OK;
+    if (!readOnly) {
+        code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else {
+        code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        // A WAL store in a folder that cannot be written cannot make its shared-memory file; read the
+        // file as it is (what the WAL held was folded in when the app last went away).
+        if (code == SQLITE_OK && sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1;", nullptr, nullptr,
+                                              nullptr) != SQLITE_OK) {
+            close();
+            code = sqlite3_open_v2(immutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr);
+        }
+    }
     if (code != SQLITE_OK) {
         fail("open");
         return OpenResult::Unavailable;
@@ -96,10 +150,18 @@ SettingsDatabase::OpenResult SettingsDatabase::openAndLoad() {
         fail(what);
         return isBrokenFile(rc) ? OpenResult::Broken : OpenResult::Unavailable;
     };
-    if (auto r = step(sqlite3_exec(db_, kSetupSql, nullptr, nullptr, nullptr), "setup"); r != OpenResult::Ok)
-        return r;
-    // We checkpoint ourselves: SQLite's automatic one stalls a commit for milliseconds.
-    sqlite3_wal_autocheckpoint(db_, 0);
+    if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
+        // SQLite falls back to reading a file it may not write; say so rather than fail every commit.
+        lastError_ = "open: the file cannot be written";
+        return OpenResult::Unavailable;
+    }
+    if (!readOnly) {
+        if (auto r = step(sqlite3_exec(db_, kSetupSql, nullptr, nullptr, nullptr), "setup");
+            r != OpenResult::Ok)
+            return r;
+        // We checkpoint ourselves: SQLite's automatic one stalls a commit for milliseconds.
+        sqlite3_wal_autocheckpoint(db_, 0);
+    }
 
     // quick_check walks every page: a truncated or scribbled file shows up here rather than on
     // some later read in the middle of play.
@@ -117,9 +179,11 @@ SettingsDatabase::OpenResult SettingsDatabase::openAndLoad() {
         lastError_ = "integrity check: " + verdict.substr(0, 200);
         return OpenResult::Broken;
     }
-    if (auto r = step(sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr), "schema");
-        r != OpenResult::Ok)
-        return r;
+    if (!readOnly) {
+        if (auto r = step(sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr), "schema");
+            r != OpenResult::Ok)
+            return r;
+    }
 
     sqlite3_stmt* select = nullptr;
     code = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings;", -1, &select, nullptr);
@@ -163,6 +227,7 @@ SettingsDatabase::OpenResult SettingsDatabase::openAndLoad() {
     if (code != SQLITE_DONE) return step(code, "load");
     if (skipped > 0) logf("SettingsStore: skipped %d settings of unknown type in %s", skipped, path_.c_str());
 
+    if (readOnly) return OpenResult::Ok;
     if (!prepareStatements()) return OpenResult::Unavailable;
     return OpenResult::Ok;
 }
@@ -222,8 +287,8 @@ void SettingsDatabase::quarantine() {
 }
 
 bool SettingsDatabase::commit(const std::vector<Change>& changes) {
-    if (!db_) {
-        lastError_ = "no database";
+    if (!db_ || readOnly_) {
+        lastError_ = db_ ? "the store is read-only" : "no database";
         return false;
     }
     auto run = [&](sqlite3_stmt* statement) {
@@ -270,6 +335,7 @@ bool SettingsDatabase::commit(const std::vector<Change>& changes) {
             return false;
         }
     }
+    reachWriteStep(WriteStep::StoreCommit, path_);
     if (!run(commit_)) {
         fail("commit");
         if (!sqlite3_get_autocommit(db_)) run(rollback_);
@@ -279,7 +345,7 @@ bool SettingsDatabase::commit(const std::vector<Change>& changes) {
 }
 
 bool SettingsDatabase::checkpoint() {
-    if (!db_) return false;
+    if (!db_ || readOnly_) return false;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail("checkpoint");
     walFrames_ = 0;

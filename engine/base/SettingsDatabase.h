@@ -31,6 +31,9 @@ class SettingsDatabase {
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
     bool isOpen() const { return db_ != nullptr; }
+    // Opened for reading only (the folder or the file cannot be written): the saved values are there,
+    // and every commit fails.
+    bool isReadOnly() const { return readOnly_; }
     const std::string& path() const { return path_; }
     // What the file held when it was opened; the store moves it out.
     Contents takeContents() { return std::move(loaded_); }
@@ -47,7 +50,8 @@ class SettingsDatabase {
 
   private:
     enum class OpenResult { Ok, Broken, Unavailable };
-    OpenResult openAndLoad();
+    OpenResult openAndLoad(bool readOnly);
+    bool isEmptyFile() const;
     bool prepareStatements();
     void close();
     void quarantine();
@@ -65,6 +69,7 @@ class SettingsDatabase {
     std::optional<std::string> quarantinedAs_;
     std::string lastError_;
     int walFrames_ = 0;
+    bool readOnly_ = false;
 };
 
 }  // namespace engine

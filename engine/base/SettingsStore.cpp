@@ -37,7 +37,8 @@ struct SettingsStore::Impl {
 
     explicit Impl(const std::string& path) : database(path) {
         for (auto& [key, value] : database.takeContents()) entries.emplace(key, Entry{std::move(value)});
-        if (database.isOpen()) checkpointer = std::make_unique<WalCheckpointer>(path);
+        if (database.isOpen() && !database.isReadOnly())
+            checkpointer = std::make_unique<WalCheckpointer>(path);
     }
 
     const SettingsValue* find(std::string_view key) const {
@@ -195,6 +196,14 @@ bool SettingsStore::checkpoint() {
 
 bool SettingsStore::isPersistent() const {
     return impl_->database.isOpen();
+}
+
+bool SettingsStore::isReadOnly() const {
+    return impl_->database.isReadOnly();
+}
+
+const std::optional<std::string>& SettingsStore::quarantinedAs() const {
+    return impl_->database.quarantinedAs();
 }
 
 const std::string& SettingsStore::databasePath() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,10 @@ class SettingsStore {
 
     // False when no database could be opened: the store then works in memory only.
     bool isPersistent() const;
+    // The saved values were read but nothing can be written (a read-only folder or file).
+    bool isReadOnly() const;
+    // Where a broken database was kept when this store was opened (the store then started empty).
+    const std::optional<std::string>& quarantinedAs() const;
     const std::string& databasePath() const;
 
     ~SettingsStore();

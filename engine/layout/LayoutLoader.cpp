@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutNodeFactory.h"
 
@@ -164,8 +165,11 @@ std::optional<std::string> readLayoutText(std::string_view name, std::string& fi
 }
 
 bool parseDocument(std::string_view json, rapidjson::Document& doc, Context& ctx) {
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (const JsonParseError error = parseJson(doc, json); error.failed) {
+        ctx.fail("not JSON: " + error.message);
+        return false;
+    }
+    if (!doc.IsObject()) {
         ctx.fail("not a JSON object");
         return false;
     }

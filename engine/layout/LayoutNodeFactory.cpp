@@ -15,6 +15,9 @@ namespace engine {
 
 namespace {
 constexpr int kMaxDepth = 64;
+// Far above what a screen uses; the font library is handed these as pixel sizes.
+constexpr int kLargestOutline = 32;
+constexpr float kLargestFontSize = 512;
 
 ui::TextureResType resType(const std::string& value) {
     return value == "file" ? ui::TextureResType::LOCAL : ui::TextureResType::PLIST;
@@ -214,8 +217,8 @@ RefPtr<Node> LayoutNodeFactory::makeTyped(const std::string& type, const rapidjs
             !pair(o, "areaSize", areaW, areaH)) {
             return nullptr;
         }
-        if (size <= 0) {
-            fail("\"fontSize\" must be positive");
+        if (!(size > 0 && size <= kLargestFontSize)) {
+            fail("\"fontSize\" must be positive and at most " + std::to_string(int(kLargestFontSize)));
             return nullptr;
         }
         auto widget = ui::Text::create(content, font, size);
@@ -243,6 +246,11 @@ RefPtr<Node> LayoutNodeFactory::makeTyped(const std::string& type, const rapidjs
             if (!o["outline"].IsObject() || !color(o["outline"], "color", oc) ||
                 !integer(o["outline"], "size", width)) {
                 if (!o["outline"].IsObject()) fail("\"outline\" must be an object");
+                return nullptr;
+            }
+            // The font library renders an outline of that many pixels around every glyph.
+            if (width < 0 || width > kLargestOutline) {
+                fail("\"outline\".\"size\" must be 0.." + std::to_string(kLargestOutline));
                 return nullptr;
             }
             widget->enableOutline(oc, width);

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -50,8 +51,7 @@ bool FontRegistry::loadMapping(std::string_view mappingFile) {
         return false;
     }
     rapidjson::Document doc;
-    doc.Parse(text->c_str(), text->size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (parseJson(doc, *text).failed || !doc.IsObject()) {
         logf("FontRegistry: %.*s is not a JSON object", int(mappingFile.size()), mappingFile.data());
         return false;
     }

@@ -37,7 +37,16 @@ Color4F colorFrom(const PlistValue& p, const char* prefix, Color4F fallback) {
 
 bool ParticleSystem::readConfig(const PlistValue& p, Config& c) {
     if (!p.isDict() || !p.find("maxParticles")) return false;
-    auto num = [&](const char* key, float fallback) { return float(p.numberFor(key, fallback)); };
+    // No value of a real effect comes near this; inf or 1e39 would break the integer and float maths.
+    constexpr double kLargest = 1.0e7;
+    bool inRange = true;
+    auto num = [&](const char* key, float fallback) {
+        const double v = p.numberFor(key, fallback);
+        if (std::fabs(v) <= kLargest) return float(v);
+        logf("ParticleSystem: \"%s\" = %g is out of range", key, v);
+        inRange = false;
+        return fallback;
+    };
     c.maxParticles = std::clamp(int(num("maxParticles", 100)), 0, 10000);
     c.duration = num("duration", -1);
     c.life = num("particleLifespan", 1);
@@ -83,7 +92,7 @@ bool ParticleSystem::readConfig(const PlistValue& p, Config& c) {
         logf("ParticleSystem: blend factors %d/%d drawn as %s", source, destination,
              destination == 1 ? "additive" : "alpha");
     }
-    return true;
+    return inRange;
 }
 
 float ParticleSystem::meanLife(float life, float lifeVar) {

@@ -14,6 +14,7 @@
 #include "game/services/AppConfig.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/state/SavedGameGuard.h"
 #include "game/tower/MainScene.h"
 
 namespace {
@@ -66,6 +67,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (auto* plugin = VideoRewardPlugin::installed())
         plugin->init(AppConfig::getFullPkgName(), AppConfig::getAppProMovieiOSID(),
                      AppConfig::getAppProMovieAndroidID(), this);
+
+    // Before the tutorial rule and the configuration read the store, and before anything writes a floor.
+    SavedGameGuard::checkAtLaunch();
 
     AudioManager::getInstance()->setBgmVolume(0.5f);
     AudioManager::getInstance()->setSeVolume(1.0f);

@@ -5,6 +5,7 @@
 #include <rapidjson/writer.h>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "game/services/AppConfig.h"
 
@@ -15,8 +16,7 @@ namespace {
 bool readSettings(rapidjson::Document& doc) {
     auto text = engine::FileUtils::getInstance().getStringFromFile(AppConfig::kDefaultFile);
     if (!text) return false;
-    doc.Parse(text->data(), text->size());
-    return !doc.HasParseError() && doc.IsObject();
+    return !engine::parseJson(doc, *text).failed && doc.IsObject();
 }
 
 void setString(rapidjson::Document& doc, const char* key, const std::string& value) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -15,12 +16,14 @@
 #include "game/monetisation/AdManager.h"
 #include "game/services/AppConfig.h"
 #include "game/state/DataManager.h"
+#include "game/state/SavedGameGuard.h"
 #include "game/tower/MainScene.h"
 
 namespace {
 
 constexpr const char* kNextSceneCheckKey = "nextSceneCheck";
 constexpr float kNextSceneCheckInterval = 3.2f;
+constexpr double kLatestServiceTime = 253402300799.0;  // 9999-12-31 23:59:59 UTC
 
 engine::HttpTimeouts requestTimeouts() {
     engine::HttpTimeouts t;
@@ -32,15 +35,6 @@ engine::HttpTimeouts requestTimeouts() {
     return t;
 }
 
-// The service's time, or nothing when the answer is not an object with a numeric "st".
-std::optional<double> serviceTime(std::string_view body) {
-    rapidjson::Document doc;
-    doc.Parse(body.data(), body.size());
-    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
-    if (!doc.HasMember("st") || !doc["st"].IsNumber()) return std::nullopt;
-    return doc["st"].GetDouble();
-}
-
 void showAlert(engine::Node* owner, AlertLayerButtonCount count, const char* text,
                AlertLayer::ButtonCallback callback) {
     auto alert = AlertLayer::create(count);
@@ -50,6 +44,16 @@ void showAlert(engine::Node* owner, AlertLayerButtonCount count, const char* tex
 }
 
 }  // namespace
+
+std::optional<double> SplashScene::serviceTime(std::string_view body) {
+    rapidjson::Document doc;
+    if (engine::parseJson(doc, body).failed || !doc.IsObject()) return std::nullopt;
+    if (!doc.HasMember("st") || !doc["st"].IsNumber()) return std::nullopt;
+    const double st = doc["st"].GetDouble();
+    // Not a time of this era (1e300, negative): as unusable as no answer, not a sign of a wrong clock.
+    if (!(st >= 0 && st <= kLatestServiceTime)) return std::nullopt;
+    return st;
+}
 
 engine::RefPtr<engine::Scene> SplashScene::creteScene() {
     auto scene = engine::Scene::create();
@@ -90,6 +94,13 @@ bool SplashScene::init() {
 
     AdManager::getInstance()->loadAdJson();
     AdManager::getInstance()->hideAllBannerAd();
+    // The player hears about a saved game that could not be read or cannot be written before anything
+    // else happens; the start goes on when the alert is closed.
+    if (const auto notice = SavedGameGuard::takeNotice(); notice != SavedGameGuard::Notice::None) {
+        showAlert(this, AlertLayerButtonCount::OneButton, SavedGameGuard::alertText(notice),
+                  [this](AlertLayerButtonType) { startTimeRequest(); });
+        return true;
+    }
     startTimeRequest();
     return true;
 }

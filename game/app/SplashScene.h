@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "engine/core/Scene.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/render/LayerColor.h"
@@ -24,6 +27,9 @@ class SplashScene : public engine::LayerColor {
 
     void startTimeRequest();
     void onTimeRequestCompleted(engine::HttpClient* client, const engine::HttpResponse& response);
+    // The service's time from its answer, or nothing when the answer is not an object with a numeric
+    // "st" of this era.
+    static std::optional<double> serviceTime(std::string_view body);
     void downloadJson();
     void onJsonRequestCompleted(engine::HttpClient* client, const engine::HttpResponse& response);
     void nextSceneCheck(float dt);

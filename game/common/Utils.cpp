@@ -1,5 +1,6 @@
 #include "game/common/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr int64_t kClockSkewLimitSeconds = 1738;
+constexpr double kLongestShownSeconds = 1.0e15;
+// Beyond this a server's time is no time at all (and would not fit the integer it is compared as).
+constexpr double kLatestServerTime = 1.0e15;
 
 engine::EventDispatcher& dispatcher() {
     return *engine::Director::getInstance()->getEventDispatcher();
@@ -44,6 +48,8 @@ std::string Utils::formatNumber(long double x) {
 
 std::string Utils::time00String(double seconds) {
     if (!(seconds > 0)) seconds = 0;
+    // Keeps the conversions below defined; no wait the game accepts comes near it.
+    seconds = std::min(seconds, kLongestShownSeconds);
     const long long h = static_cast<long long>(seconds / 3600);
     const long long m = static_cast<long long>((seconds - 3600.0 * h) / 60);
     const long long s = static_cast<long long>(seconds - 3600.0 * h - 60.0 * m);
@@ -65,6 +71,7 @@ int Utils::getAddFloorTicketCountForTime(double remainingSeconds) {
 }
 
 bool Utils::isOneHourDiff(double serverUnixSeconds) {
+    if (!(std::fabs(serverUnixSeconds) <= kLatestServerTime)) return true;
     const int64_t server = static_cast<int64_t>(std::trunc(serverUnixSeconds));
     return std::llabs(engine::clock().now() - server) > kClockSkewLimitSeconds;
 }

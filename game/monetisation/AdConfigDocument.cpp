@@ -1,16 +1,20 @@
 #include "game/monetisation/AdConfigDocument.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
 
+#include "engine/base/JsonText.h"
+
 namespace {
 
 using Problem = AdConfigDocument::Problem;
+
+constexpr int kLargestVersion = 1000000;
 
 struct WeightSlot {
     const char* key;
@@ -52,10 +56,8 @@ void readSlot(const rapidjson::Value& root, const char* slotName, std::initializ
 AdConfigDocument::Checked AdConfigDocument::check(std::string_view text) {
     Checked out;
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError()) {
-        out.problems.push_back(GameConfigReader::syntaxProblem(
-            text, doc.GetErrorOffset(), rapidjson::GetParseError_En(doc.GetParseError())));
+    if (const engine::JsonParseError error = engine::parseJson(doc, text); error.failed) {
+        out.problems.push_back(GameConfigReader::syntaxProblem(text, error.offset, error.message.c_str()));
         return out;
     }
     if (!doc.IsObject()) {
@@ -69,6 +71,10 @@ AdConfigDocument::Checked AdConfigDocument::check(std::string_view text) {
         out.problems.push_back({quoted("app_ver"), "a member (missing)"});
     } else if (!appVer->value.IsNumber()) {
         out.problems.push_back({quoted("app_ver"), "a number"});
+    } else if (!(std::fabs(appVer->value.GetDouble()) <= kLargestVersion)) {
+        // It is compared as a float: a value beyond the float range has no such version.
+        out.problems.push_back(
+            {quoted("app_ver"), "a version number of at most " + std::to_string(kLargestVersion)});
     } else {
         d.appVer = static_cast<float>(appVer->value.GetDouble());
     }

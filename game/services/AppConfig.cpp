@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -182,8 +183,7 @@ bool AppConfig::loadFromText(std::string_view json) {
     Values fresh;
     fresh.loaded = true;
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (engine::parseJson(doc, json).failed || !doc.IsObject()) {
         engine::log("AppConfig: the settings file is not a JSON object; every value is empty");
         derive(fresh);
         values() = std::move(fresh);

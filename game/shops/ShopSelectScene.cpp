@@ -142,9 +142,8 @@ void ShopSelectScene::onShopChosen(const char* typeText) {
 
     DataManager* dm = DataManager::getInstance();
     const double price = dm->getShopPrice(type);
-    if (dm->setMoneyInHandReduceMoney(price)) {
+    if (dm->purchaseShop(shop, type)) {
         purchased = true;
-        dm->buildShop(shop, type);
         dm->callCellReload(shop.floor);
         AudioManager::getInstance()->playSe(AudioManager::BuildStart);
         close(false);
@@ -153,7 +152,7 @@ void ShopSelectScene::onShopChosen(const char* typeText) {
             Utils::underTutorialRestart();
         }
         trackBuy("StartType = %d", shop.type);
-    } else {
+    } else if (!dm->canPay({price, 0})) {
         auto alert = AlertLayer::create(AlertLayerButtonCount::OneButton);
         if (alert) {
             AlertLayer* shown = alert.get();

@@ -578,9 +578,8 @@ void StockingListLayer::orderingCallback(engine::Ref* sender, Widget::TouchEvent
             checkStockingType();
             return;
         }
-        if (data().setTicketReduceTicket(ticketCost)) {
+        if (data().skipWaitWithTickets(ticketCost, shop)) {
             AudioManager::getInstance()->playSe(AudioManager::TicketUse);
-            data().setShopWaitStock(shop);
             rereadShop();
             checkStockingType();
             track("OrderUseTicket", line);
@@ -760,9 +759,7 @@ void StockingListLayer::levelUpButtonCallback(engine::Ref* sender, Widget::Touch
 
 void StockingListLayer::levelUpStart() {
     rereadShop();
-    const double price = data().getShopLevelUpPrice(shop.level, shop.type);
-    if (!data().setMoneyInHandReduceMoney(price)) return;
-    data().setShopLevelUpStart(shop);
+    if (!data().purchaseLevelUp(shop)) return;
     data().callCellReload(shop.floor);
     closeAnimation(false);
 }

@@ -1,9 +1,11 @@
 // DataManager: the instance and the player's state in the settings store.
 #include "game/state/DataManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
@@ -29,14 +31,42 @@ std::string moneyText(double value) {
     return buffer;
 }
 
+// Stored text is outside data too: "inf", "nan" or a negative amount read as the nearest sane one.
 double parseMoney(const std::string& text) {
-    return std::strtod(text.c_str(), nullptr);
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!(value > 0)) return 0;
+    return std::min(value, kCoinLimit);
 }
 
-void writeStampFields(engine::SettingsStore& store, const StoredTimeKeys& keys, int value) {
-    for (const char* key : {keys.year, keys.month, keys.day, keys.hour, keys.minute, keys.second}) {
-        if (key) store.setIntegerForKey(key, value);
-    }
+// Counters stop at their limit instead of wrapping (or, for coins, turning into inf for good).
+double addCoins(double total, double amount) {
+    const double sum = total + amount;
+    return sum < kCoinLimit ? sum : kCoinLimit;
+}
+
+int addCount(int total, int n) {
+    return total > std::numeric_limits<int>::max() - n ? std::numeric_limits<int>::max() : total + n;
+}
+
+// A stored count outside its range (a damaged or edited store) reads as the nearest value in range.
+int clampedInteger(engine::SettingsStore& store, const char* key, int defaultValue, int lo, int hi) {
+    return std::clamp(store.getIntegerForKey(key, defaultValue), lo, hi);
+}
+
+// The login-bonus day starts at 03:00 local time.
+constexpr int64_t kGameDayStartSeconds = 3 * 3600;
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+
+// Counted in the local time of the moment itself, so a change of offset moves no stamp to another day.
+int64_t gameDay(int64_t unixSeconds) {
+    return floorDiv(StoredTime::localEpochSeconds(unixSeconds) - kGameDayStartSeconds, 86400);
+}
+
+int64_t localHour(int64_t unixSeconds) {
+    return floorDiv(StoredTime::localEpochSeconds(unixSeconds), 3600);
 }
 
 }  // namespace
@@ -81,7 +111,7 @@ bool DataManager::isMoney(long double amount) {
 
 void DataManager::setMoneyInHandPlusMoney(long double amount) {
     if (!(amount > 0)) return;
-    store().setStringForKey(kMoneyInHand, moneyText(getMoneyInHand() + static_cast<double>(amount)));
+    store().setStringForKey(kMoneyInHand, moneyText(addCoins(getMoneyInHand(), static_cast<double>(amount))));
     commit();
 }
 
@@ -94,12 +124,12 @@ bool DataManager::setMoneyInHandReduceMoney(long double amount) {
 }
 
 int DataManager::getNowTicket() {
-    return store().getIntegerForKey(kTicket, 0);
+    return std::max(store().getIntegerForKey(kTicket, 0), 0);
 }
 
 void DataManager::setTicketPulusTicket(int n) {
     if (n < 1) return;
-    store().setIntegerForKey(kTicket, getNowTicket() + n);
+    store().setIntegerForKey(kTicket, addCount(getNowTicket(), n));
     commit();
 }
 
@@ -119,41 +149,44 @@ double DataManager::getTotalSalesMoney() {
 
 void DataManager::setTotalSalesMoneyPlus(double x) {
     if (!(x > 0)) return;
-    store().setStringForKey(kTotalSalesMoney, moneyText(getTotalSalesMoney() + x));
+    store().setStringForKey(kTotalSalesMoney, moneyText(addCoins(getTotalSalesMoney(), x)));
     commit();
 }
 
 double DataManager::getUsedTotalMoney() {
-    return store().getDoubleForKey(kUsedTotalMoney, 0.0);
+    const double used = store().getDoubleForKey(kUsedTotalMoney, 0.0);
+    return used > 0 ? std::min(used, kCoinLimit) : 0;
 }
 
 void DataManager::setUsedTotalMoneyPlus(double x) {
     if (!(x > 0)) return;
-    store().setDoubleForKey(kUsedTotalMoney, getUsedTotalMoney() + x);
+    store().setDoubleForKey(kUsedTotalMoney, addCoins(getUsedTotalMoney(), x));
     commit();
 }
 
 int DataManager::getTotalItemNumber() {
-    return store().getIntegerForKey(kTotalItemNumber, 0);
+    return std::max(store().getIntegerForKey(kTotalItemNumber, 0), 0);
 }
 
 void DataManager::setTotalItemNumberPlus(int n) {
     if (n < 1) return;
-    store().setIntegerForKey(kTotalItemNumber, getTotalItemNumber() + n);
+    store().setIntegerForKey(kTotalItemNumber, addCount(getTotalItemNumber(), n));
     commit();
 }
 
 int DataManager::getCatchNumber() {
-    return store().getIntegerForKey(kCatchNumber, 0);
+    return std::max(store().getIntegerForKey(kCatchNumber, 0), 0);
 }
 
 double DataManager::getTotalCatchMoney() {
-    return store().getDoubleForKey(kTotalCatchMoney, 0.0);
+    const double total = store().getDoubleForKey(kTotalCatchMoney, 0.0);
+    return total > 0 ? std::min(total, kCoinLimit) : 0;
 }
 
 void DataManager::setCatchNumberPlusOne() {
-    store().setIntegerForKey(kCatchNumber, getCatchNumber() + 1);
-    store().setDoubleForKey(kTotalCatchMoney, getTotalCatchMoney() + getNowLobbyBalance().makeMoney);
+    store().setIntegerForKey(kCatchNumber, addCount(getCatchNumber(), 1));
+    store().setDoubleForKey(kTotalCatchMoney,
+                            addCoins(getTotalCatchMoney(), std::max(getNowLobbyBalance().makeMoney, 0.0)));
     commit();
 }
 
@@ -185,7 +218,7 @@ void DataManager::setRanking(int rank) {
 // --- Tower counters ---
 
 int DataManager::getShopCount() {
-    return store().getIntegerForKey(kShopCount, 0);
+    return clampedInteger(store(), kShopCount, 0, 0, kMaxFloorCount);
 }
 
 void DataManager::addOneShopCount() {
@@ -201,7 +234,7 @@ void DataManager::reduceOneShopCount() {
 }
 
 int DataManager::getNowBuildingMaxRank() {
-    return store().getIntegerForKey(kBuildingMaxRank, 0);
+    return clampedInteger(store(), kBuildingMaxRank, 0, 0, kMaxFloorCount);
 }
 
 void DataManager::setBuildingMaxRankPlusOne() {
@@ -210,7 +243,7 @@ void DataManager::setBuildingMaxRankPlusOne() {
 }
 
 int DataManager::getSavedBuyEndIndex() {
-    return store().getIntegerForKey(kShopCellBuyEndIndex, -1);
+    return clampedInteger(store(), kShopCellBuyEndIndex, -1, -1, kShopTypeCount - 1);
 }
 
 void DataManager::setSaveBuyEndIndex(int index) {
@@ -231,6 +264,9 @@ long DataManager::getAddFoolrStartTime() {
 }
 
 void DataManager::setUpdateSalesTime(long t) {
+    // The last credited moment never moves back: a clock set back and then corrected would otherwise
+    // have the same seconds paid twice.
+    if (auto saved = StoredTime::read(store(), kUpdateSalesTime); saved && *saved > t) return;
     StoredTime::write(store(), kUpdateSalesTime, t);
     commit();
 }
@@ -317,7 +353,7 @@ void DataManager::setTutorialType(TutorialType type) {
 }
 
 int DataManager::getEndStoryIndex() {
-    return store().getIntegerForKey(kEndStoryIndex, 0);
+    return std::max(store().getIntegerForKey(kEndStoryIndex, 0), 0);
 }
 
 void DataManager::setEndStoryIndexPlusOne() {
@@ -328,34 +364,22 @@ void DataManager::setEndStoryIndexPlusOne() {
 // --- Login bonus and zoom share ---
 
 bool DataManager::getIsLoginBonus() {
-    // The stamp is local time where the bonus was taken; with the offset kept beside it the moment
-    // stays put when the player changes time zone, and the game days are counted where they are now.
-    // Stamps from before the offset was kept read in today's offset.
-    const StoredTimeFields stamp = StoredTime::readFields(store(), kLoginBonusTime);
-    const int64_t offset = store().hasKey(kLoginBonusUtcOffset)
-                               ? store().getIntegerForKey(kLoginBonusUtcOffset, 0)
-                               : StoredTime::currentUtcOffset();
-    const auto savedTime = StoredTime::toUnix(stamp, offset);
-    if (!savedTime) return true;
+    const auto saved = StoredTime::read(store(), kLoginBonusTime);
+    if (!saved) return true;
     const int64_t now = engine::clock().now();
-    if (*savedTime >= now) return false;
-    const StoredTimeFields saved = StoredTime::localFields(*savedTime);
-    // The game day starts at 03:00 local time.
-    const StoredTimeFields current = StoredTime::localFields(now);
-    const bool sameDate =
-        saved.year == current.year && saved.month == current.month && saved.day == current.day;
-    if (sameDate) return saved.hour < 3 && current.hour >= 3;
-    return now - *savedTime >= 86400 || (saved.hour >= 3 && current.hour >= 3);
+    // A stamp in the future (the clock was set back) means "not yet".
+    if (*saved >= now) return false;
+    // One bonus per game day, and every game day counts: 02:00 on the 10th belongs to the 9th.
+    return gameDay(now) > gameDay(*saved);
 }
 
 void DataManager::setLoginBonusTimeNowTime() {
     StoredTime::write(store(), kLoginBonusTime, engine::clock().now());
-    store().setIntegerForKey(kLoginBonusUtcOffset, static_cast<int>(StoredTime::currentUtcOffset()));
     commit();
 }
 
 int DataManager::getLoginBonusCount() {
-    return store().getIntegerForKey(kLoginBonusCount, 0);
+    return clampedInteger(store(), kLoginBonusCount, 0, 0, 4);
 }
 
 void DataManager::setLoginBonusCountPlusOne() {
@@ -378,10 +402,12 @@ void DataManager::saveZoomShareTime(long t) {
 }
 
 bool DataManager::getIsZoomShareOk() {
-    const StoredTimeFields saved = StoredTime::readFields(store(), kZoomShareTime);
-    const StoredTimeFields now = StoredTime::localFields(engine::clock().now());
-    return !(saved.year == now.year && saved.month == now.month && saved.day == now.day &&
-             saved.hour == now.hour);
+    const auto saved = StoredTime::read(store(), kZoomShareTime);
+    if (!saved) return true;
+    const int64_t now = engine::clock().now();
+    // Once an hour; a share stamped in the future (the clock was set back) is not an hour ago.
+    if (*saved > now) return false;
+    return localHour(now) != localHour(*saved);
 }
 
 // --- Reset ---
@@ -397,21 +423,23 @@ void DataManager::deleteAllUserDefault() {
     s.setBoolForKey(kChangeBg1, false);
     s.setIntegerForKey(kShopCount, 0);
     s.setIntegerForKey(kBuildingMaxRank, 0);
-    writeStampFields(s, kAddFloorStartTime, -1);
-    writeStampFields(s, kUpdateSalesTime, -1);
-    writeStampFields(s, kBuildingStartTime, -1);
+    StoredTime::clear(s, kAddFloorStartTime, -1);
+    StoredTime::clear(s, kUpdateSalesTime, -1);
+    StoredTime::clear(s, kBuildingStartTime, -1);
     s.setIntegerForKey(kShopCellBuyEndIndex, -1);
     s.setIntegerForKey(kTotalItemNumber, 0);
     s.setIntegerForKey(kCatchNumber, 0);
     s.setDoubleForKey(kTotalCatchMoney, 0.0);
     s.setIntegerForKey(kRankingRank, 0);
-    writeStampFields(s, kLoginBonusTime, 0);
+    StoredTime::clear(s, kLoginBonusTime, 0);
     s.setIntegerForKey(kLoginBonusCount, 0);
-    writeStampFields(s, kZoomShareTime, 0);
+    StoredTime::clear(s, kZoomShareTime, 0);
     s.setBoolForKey(kOpening, false);
     s.setIntegerForKey(kTutorialType, TutorialFresh);
     s.setIntegerForKey(kEndStoryIndex, 0);
     s.setBoolForKey(kOKForeGround, false);
+    s.setBoolForKey(kNewGameStarted, false);
+    s.deleteValueForKey(kPendingPurchase);
     s.flush();
 }
 

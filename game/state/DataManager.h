@@ -192,6 +192,34 @@ class DataManager {
     void levelUpCheck(Shop shop);
     void stockingCheck(Shop shop);
 
+    // --- Spending that builds something (DataManager_Purchases.cpp) ---
+    // The payment and what it pays for reach the disk so that a kill at any moment leaves the old state
+    // or the new one, never the coins gone and nothing built. During the tutorial a payment the player
+    // cannot make is waived, as setMoneyInHandReduceMoney does.
+    struct Payment {
+        double coins = 0;
+        int tickets = 0;
+    };
+    // The player can make the payment (or the tutorial waives it).
+    bool canPay(const Payment& payment);
+    // A shop on an empty floor: pays its price and starts its construction. False (nothing paid) when
+    // the player cannot pay, the floor is not empty or the record could not be written.
+    bool purchaseShop(Shop shop, ShopType type);
+    // Pays for the shop's next level and starts it; false (nothing paid) as for purchaseShop.
+    bool purchaseLevelUp(Shop shop);
+    // Pays tickets to end the floor's construction, level-up or delivery now; false (nothing paid) when
+    // the floor is in none of those or the player cannot pay.
+    bool skipWaitWithTickets(int tickets, Shop shop);
+    // Pays and replaces the floor's record `before` by `after`. False (nothing paid) when the player
+    // cannot pay or the record could not be written.
+    bool payAndWriteShop(const Payment& payment, const Shop& before, const Shop& after,
+                         int shopCountChange = 0);
+    // Pays and makes the settings-store writes of `writes` in the same commit.
+    bool payTogetherWith(const Payment& payment, const std::function<void()>& writes);
+    // At launch: finishes a purchase that a killed run had paid for but not yet written, and removes
+    // the temporary files of writes that never finished.
+    void finishInterruptedWrites();
+
     // --- Sales clock, fever, news, delayed reload ---
     void updateTotalSales(float dt);
     void setIsFeaverMode(bool on);
@@ -227,7 +255,8 @@ class DataManager {
     struct TickTotals {
         double salesMoney = 0;  // coins for the lifetime statistic
         int items = 0;
-        bool caughtUp = false;  // a floor's absence was paid in one sum
+        bool caughtUp = false;     // a floor's absence was paid in one sum
+        bool clockBehind = false;  // now is before the last credited second: those were paid already
     };
 
     engine::SettingsStore& store();
@@ -235,6 +264,9 @@ class DataManager {
     void commit();
     void stockingCheck(const Shop& shop, int64_t now, TickTotals& totals);
     void applyConfig(GameConfig config);
+    void takePayment(const Payment& payment, double sign);
+    Shop constructionRecord(int floor, ShopType type);
+    void announceConstruction(const Shop& built);
     const ShopInfo* shopInfo(ShopType type) const;
     const Stocking* stocking(ShopType type, StockingType line) const;
     std::string shopName(ShopType type) const;

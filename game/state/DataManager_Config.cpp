@@ -58,12 +58,14 @@ void DataManager::applyConfig(GameConfig config) {
     for (size_t j = 0; j < shops.size() && j < shopInfos_.size(); ++j) shopInfos_[j] = std::move(shops[j]);
     config_ = std::move(config);
     // The floor tables are read while the starting floors are added, so they are in place first.
-    if (getNowBuildingMaxRank() == 0) {
+    if (getNowBuildingMaxRank() == 0 && !store().getBoolForKey(store_keys::kNewGameStarted, false)) {
         for (int i = 0; i < defaultRank; ++i) addFloor(true);
         setMoneyInHandPlusMoney(defaultMoney);
         setIsBGM(true);
         setIsSE(true);
         setIsNoti(true);
+        store().setBoolForKey(store_keys::kNewGameStarted, true);
+        commit();
     }
 }
 

@@ -12,6 +12,8 @@
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
 #include "game/state/StateEngine.h"
+#include "game/state/StoreKeys.h"
+#include "game/state/StoredTime.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ void DataManager::updateTotalSales(float /*dt*/) {
     ++tickDepth_;
     totalSales_ = 0;
     TickTotals totals;
+    const auto lastCredited = StoredTime::read(store(), store_keys::kUpdateSalesTime);
+    totals.clockBehind = lastCredited && now <= *lastCredited;
     for (const Shop& shop : tickFloors_) {
         switch (shop.state) {
             case Selling:
@@ -75,6 +79,8 @@ void DataManager::updateTotalSales(float /*dt*/) {
 
 void DataManager::stockingCheck(Shop shop) {
     TickTotals totals;
+    const auto lastCredited = StoredTime::read(store(), store_keys::kUpdateSalesTime);
+    totals.clockBehind = lastCredited && engine::clock().now() <= *lastCredited;
     stockingCheck(shop, engine::clock().now(), totals);
     setTotalItemNumberPlus(totals.items);
     setTotalSalesMoneyPlus(totals.salesMoney);
@@ -92,7 +98,8 @@ void DataManager::stockingCheck(const Shop& shop, int64_t now, TickTotals& total
         // this stock went on sale, and never past its end.
         engine::log(soldOut ? "終了時間こえてたあああああ" : "タスク切られたーーーーーー");
         const int64_t from = std::max<int64_t>(getUpdateSalesTime(), shop.salesStartTime);
-        const int64_t elapsed = (soldOut ? end : now) - from;
+        // A clock set back makes this negative: nothing is owed for seconds already paid.
+        const int64_t elapsed = std::max<int64_t>((soldOut ? end : now) - from, 0);
         const double amount = rate * static_cast<double>(elapsed);
         if (!awaySales_) awaySales_ = AwaySales{};
         awaySales_->seconds = std::max<int64_t>(awaySales_->seconds, now - getUpdateSalesTime());
@@ -118,6 +125,8 @@ void DataManager::stockingCheck(const Shop& shop, int64_t now, TickTotals& total
         callCellReload(shop.floor);
         return;
     }
+    // The clock was set back: these seconds were sold already, and a stock sells what it holds once.
+    if (totals.clockBehind) return;
     totalSales_ += rate;
     totals.items += 1;
     totals.salesMoney += rate;

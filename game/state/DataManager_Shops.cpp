@@ -90,17 +90,26 @@ void DataManager::callcellShopLevelUp(int floor) {
 
 // --- Transitions ---
 
-void DataManager::buildShop(Shop shop, ShopType type) {
+Shop DataManager::constructionRecord(int floor, ShopType type) {
     Shop built;
     built.type = type;
     built.state = Building;
     built.buildStartTime = now32();
-    built.floor = shop.floor;
+    built.floor = floor;
+    return built;
+}
+
+void DataManager::announceConstruction(const Shop& built) {
+    const ShopInfo* info = shopInfo(built.type);
+    notify(format("%d階の%sの開店準備が完了したよっ♡", built.floor + 1, shopName(built.type).c_str()),
+           static_cast<double>(built.buildStartTime) + (info ? info->buildingTime : 0), built.floor);
+}
+
+void DataManager::buildShop(Shop shop, ShopType type) {
+    const Shop built = constructionRecord(shop.floor, type);
     if (writeShop(built)) addOneShopCount();
     setSaveBuyEndIndex(type - 1);
-    const ShopInfo* info = shopInfo(type);
-    notify(format("%d階の%sの開店準備が完了したよっ♡", shop.floor + 1, shopName(type).c_str()),
-           static_cast<double>(built.buildStartTime) + (info ? info->buildingTime : 0), shop.floor);
+    announceConstruction(built);
 }
 
 void DataManager::finalizeShop(Shop shop) {

@@ -26,3 +26,11 @@ struct GameConfig {
 
 inline constexpr int kStoryPlayRankCount = 10;
 inline constexpr int kFloorTableSize = 99;
+
+// The largest amount of coins the game keeps: every coin counter stops here, and whole coins are still
+// exact in a double. A configuration amount beyond it is refused.
+inline constexpr double kCoinLimit = 9.0e15;
+// Durations end up in the 32-bit times of the building files and in "hh:mm:ss" texts.
+inline constexpr double kLongestDurationSeconds = 2147483647.0;
+// Level multipliers; beyond this a single second's sales would already reach the coin limit.
+inline constexpr double kLargestMagnification = 1.0e6;

@@ -1,10 +1,13 @@
 #include "game/state/GameConfigReader.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <string>
+
+#include "engine/base/JsonText.h"
 
 namespace {
 
@@ -74,7 +77,9 @@ class Checker {
 
     enum class Bound { Any, NonNegative, Positive };
 
-    double number(const Value& parent, const std::string& path, const char* key, Bound bound = Bound::Any) {
+    // Numbers the game converts to its integer times and counters or adds up as coins must fit them.
+    double number(const Value& parent, const std::string& path, const char* key, Bound bound = Bound::Any,
+                  double max = std::numeric_limits<double>::max()) {
         const Value* v = member(parent, path, key);
         if (!v) return 0;
         if (!v->IsNumber()) {
@@ -88,6 +93,10 @@ class Checker {
         }
         if (bound == Bound::Positive && !(d > 0)) {
             fail(path, "a number > 0");
+            return 0;
+        }
+        if (!(d <= max) || !(d >= -max)) {
+            fail(path, "a number of magnitude at most " + limitText(max));
             return 0;
         }
         return d;
@@ -105,14 +114,14 @@ class Checker {
 
     // Objects whose members are "1".."count" (the document's way of writing short lists).
     std::vector<double> numberList(const Value& parent, const std::string& path, const char* key, int count,
-                                   Bound bound) {
+                                   Bound bound, double max) {
         std::vector<double> out;
         const Value* obj = object(parent, path, key);
         if (!obj) return out;
         out.reserve(count);
         for (int k = 1; k <= count; ++k) {
             std::string name = std::to_string(k);
-            out.push_back(number(*obj, path + "." + quoted(name), name.c_str(), bound));
+            out.push_back(number(*obj, path + "." + quoted(name), name.c_str(), bound, max));
         }
         return out;
     }
@@ -130,6 +139,11 @@ class Checker {
     }
 
     static std::string quoted(const std::string& key) { return "\"" + key + "\""; }
+    static std::string limitText(double max) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.10g", max);
+        return text;
+    }
     static std::string at(const std::string& path, const char* key) {
         return path.empty() ? quoted(key) : path + "." + quoted(key);
     }
@@ -143,6 +157,9 @@ class Checker {
 
 using Bound = Checker::Bound;
 
+constexpr double kSeconds = kLongestDurationSeconds;
+constexpr double kCoins = kCoinLimit;
+
 Stocking readStocking(Checker& c, const Value& shop, const std::string& shopPath, int line, ShopType type) {
     Stocking s;
     std::string key = "stock" + std::to_string(line);
@@ -150,10 +167,12 @@ Stocking readStocking(Checker& c, const Value& shop, const std::string& shopPath
     const Value* obj = c.object(shop, path, key.c_str());
     if (!obj) return s;
     s.name = c.text(*obj, Checker::at(path, "name"), "name");
-    s.orderTime = c.number(*obj, Checker::at(path, "orderTime"), "orderTime", Bound::NonNegative);
-    s.consumedTime = c.number(*obj, Checker::at(path, "consumedTime"), "consumedTime", Bound::NonNegative);
-    s.revenueValue = c.number(*obj, Checker::at(path, "revenueValue"), "revenueValue", Bound::NonNegative);
-    s.price = c.number(*obj, Checker::at(path, "price"), "price", Bound::NonNegative);
+    s.orderTime = c.number(*obj, Checker::at(path, "orderTime"), "orderTime", Bound::NonNegative, kSeconds);
+    s.consumedTime =
+        c.number(*obj, Checker::at(path, "consumedTime"), "consumedTime", Bound::NonNegative, kSeconds);
+    s.revenueValue =
+        c.number(*obj, Checker::at(path, "revenueValue"), "revenueValue", Bound::NonNegative, kCoins);
+    s.price = c.number(*obj, Checker::at(path, "price"), "price", Bound::NonNegative, kCoins);
     s.stockingType = static_cast<StockingType>(line);
     s.shopType = type;
     return s;
@@ -171,19 +190,21 @@ ShopInfo readShopInfo(Checker& c, const Value& v, const std::string& path, size_
         c.fail(Checker::at(path, "type"), std::to_string(position + 1) + " (its position + 1)");
     }
     info.type = static_cast<ShopType>(type.value_or(0));
-    info.price = c.number(v, Checker::at(path, "price"), "price", Bound::NonNegative);
-    info.buildingTime = c.number(v, Checker::at(path, "buildingTime"), "buildingTime", Bound::NonNegative);
-    info.magnification =
-        c.numberList(v, Checker::at(path, "magnification"), "magnification", 3, Bound::NonNegative);
+    info.price = c.number(v, Checker::at(path, "price"), "price", Bound::NonNegative, kCoins);
+    info.buildingTime =
+        c.number(v, Checker::at(path, "buildingTime"), "buildingTime", Bound::NonNegative, kSeconds);
+    info.magnification = c.numberList(v, Checker::at(path, "magnification"), "magnification", 3,
+                                      Bound::NonNegative, kLargestMagnification);
     info.levelUpPrice =
-        c.numberList(v, Checker::at(path, "levelUpPrice"), "levelUpPrice", 2, Bound::NonNegative);
+        c.numberList(v, Checker::at(path, "levelUpPrice"), "levelUpPrice", 2, Bound::NonNegative, kCoins);
     info.levelUpTime =
-        c.numberList(v, Checker::at(path, "levelUpTime"), "levelUpTime", 2, Bound::NonNegative);
+        c.numberList(v, Checker::at(path, "levelUpTime"), "levelUpTime", 2, Bound::NonNegative, kSeconds);
     for (int line = 1; line <= 3; ++line) {
         info.stockings[line - 1] = readStocking(c, v, path, line, info.type);
     }
     // Divides every remaining wait when tickets are priced, so zero is as broken as negative.
-    info.timePerTicket = c.number(v, Checker::at(path, "timePerTicket"), "timePerTicket", Bound::Positive);
+    info.timePerTicket =
+        c.number(v, Checker::at(path, "timePerTicket"), "timePerTicket", Bound::Positive, kSeconds);
     return info;
 }
 
@@ -193,8 +214,8 @@ LobbyBalance readLobby(Checker& c, const Value& v, const std::string& path) {
         c.fail(path, "an object");
         return row;
     }
-    row.salesUnder = c.number(v, Checker::at(path, "salesUnder"), "salesUnder");
-    row.makeMoney = c.number(v, Checker::at(path, "makeMoney"), "makeMoney", Bound::NonNegative);
+    row.salesUnder = c.number(v, Checker::at(path, "salesUnder"), "salesUnder", Bound::Any, kCoins);
+    row.makeMoney = c.number(v, Checker::at(path, "makeMoney"), "makeMoney", Bound::NonNegative, kCoins);
     row.time = c.integer(v, Checker::at(path, "time"), "time", true);
     row.maxCharaCount = c.integer(v, Checker::at(path, "maxCharaCount"), "maxCharaCount", true);
     row.feverPer = c.integer(v, Checker::at(path, "feverPer"), "feverPer", true);
@@ -225,7 +246,7 @@ PurchaseCoin readPurchaseCoin(Checker& c, const Value& v, const std::string& pat
         return pack;
     }
     pack.ticket = c.integer(v, Checker::at(path, "ticket"), "ticket", true);
-    pack.coin = c.number(v, Checker::at(path, "coin"), "coin", Bound::NonNegative);
+    pack.coin = c.number(v, Checker::at(path, "coin"), "coin", Bound::NonNegative, kCoins);
     return pack;
 }
 
@@ -234,16 +255,14 @@ PurchaseCoin readPurchaseCoin(Checker& c, const Value& v, const std::string& pat
 GameConfigReader::Result GameConfigReader::read(std::string_view text) {
     Result result;
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (doc.HasParseError()) {
+    if (const engine::JsonParseError error = engine::parseJson(doc, text); error.failed) {
         result.parseFailed = true;
-        result.parseErrorCode = static_cast<int>(doc.GetParseError());
-        result.parseErrorOffset = doc.GetErrorOffset();
+        result.parseErrorCode = error.code;
+        result.parseErrorOffset = error.offset;
         const SyntaxPosition at = positionOf(text, result.parseErrorOffset);
         result.parseErrorLine = at.line;
         result.parseErrorColumn = at.column;
-        result.problems.push_back(
-            syntaxProblem(text, result.parseErrorOffset, rapidjson::GetParseError_En(doc.GetParseError())));
+        result.problems.push_back(syntaxProblem(text, result.parseErrorOffset, error.message.c_str()));
         result.problem = summary(result.problems);
         return result;
     }
@@ -256,8 +275,8 @@ GameConfigReader::Result GameConfigReader::read(std::string_view text) {
     }
     const Value& root = doc;
     using C = Checker;
-    cfg.addFloorTimePerTicket =
-        c.number(root, C::at("", "addFloorTimePerTicket"), "addFloorTimePerTicket", Bound::Positive);
+    cfg.addFloorTimePerTicket = c.number(root, C::at("", "addFloorTimePerTicket"), "addFloorTimePerTicket",
+                                         Bound::Positive, kSeconds);
     cfg.tutorialEndGiveTicket = c.integer(root, C::at("", "tutorialEndGiveTicket"), "tutorialEndGiveTicket");
     const std::optional<int> defaultRank =
         c.checkedInteger(root, C::at("", "buildingDefaultRank"), "buildingDefaultRank", true);
@@ -265,15 +284,16 @@ GameConfigReader::Result GameConfigReader::read(std::string_view text) {
         c.fail(C::at("", "buildingDefaultRank"), "at most " + std::to_string(kMaxFloorCount));
     }
     cfg.buildingDefaultRank = defaultRank.value_or(0);
-    cfg.defaultMoney = c.number(root, C::at("", "defaultMoney"), "defaultMoney", Bound::NonNegative);
+    cfg.defaultMoney = c.number(root, C::at("", "defaultMoney"), "defaultMoney", Bound::NonNegative, kCoins);
     cfg.defaultTicket = c.integer(root, C::at("", "defaultTicket"), "defaultTicket");
     cfg.eventEndTicketGiveCount =
         c.integer(root, C::at("", "eventEndTicketGiveCount"), "eventEndTicketGiveCount");
     cfg.storyPlayRank = c.integerList(root, C::at("", "storyPlayRank"), "storyPlayRank", kStoryPlayRankCount);
-    cfg.buildingAddFloorPrice = c.numberList(root, C::at("", "buildingAddFloorPrice"),
-                                             "buildingAddFloorPrice", kFloorTableSize, Bound::NonNegative);
+    cfg.buildingAddFloorPrice =
+        c.numberList(root, C::at("", "buildingAddFloorPrice"), "buildingAddFloorPrice", kFloorTableSize,
+                     Bound::NonNegative, kCoins);
     cfg.buildingAddFloorTime = c.numberList(root, C::at("", "buildingAddFloorTime"), "buildingAddFloorTime",
-                                            kFloorTableSize, Bound::NonNegative);
+                                            kFloorTableSize, Bound::NonNegative, kSeconds);
 
     if (const Value* lobby = c.array(root, C::at("", "lobby"), "lobby", true)) {
         for (rapidjson::SizeType i = 0; i < lobby->Size(); ++i) {

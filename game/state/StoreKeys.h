@@ -17,7 +17,6 @@ inline constexpr const char* kBuildingMaxRank = "buildingMaxRank";
 inline constexpr const char* kShopCellBuyEndIndex = "shopCellBuyEndIndex";
 inline constexpr const char* kLoginBonusCount = "LoginBonusCount";
 // The UTC offset (seconds) where the login bonus was last taken, beside its local-time stamp.
-inline constexpr const char* kLoginBonusUtcOffset = "LoginBonusTimeUtcOffset";
 inline constexpr const char* kRankingRank = "rankingRank";
 inline constexpr const char* kEndStoryIndex = "endStoryIndex";
 inline constexpr const char* kTutorialType = "tutorialType";
@@ -32,19 +31,26 @@ inline constexpr const char* kIsShowCraneFingerNode = "isShowCraneFingerNode";
 inline constexpr const char* kIsShowLevelUpFingerNode = "isShowLevelUpFingerNode";
 inline constexpr const char* kChangeBg1 = "changeBg1";
 inline constexpr const char* kInitJson = "initJson";
+// Set once the starting floors and coins were given, so that a document without starting floors does
+// not pay the starting coins again at every launch.
+inline constexpr const char* kNewGameStarted = "newGameStarted";
+// A spend-and-build step that was paid for but whose building file may not be written yet.
+inline constexpr const char* kPendingPurchase = "pendingPurchase";
 
-inline constexpr StoredTimeKeys kAddFloorStartTime{"AddFloorStartTimeY",   "AddFloorStartTimeM",
-                                                   "AddFloorStartTimeD",   "AddFloorStartTimeH",
-                                                   "AddFloorStartTimeMIN", "AddFloorStartTimeS"};
-inline constexpr StoredTimeKeys kUpdateSalesTime{"UpdateSalesTimeY",   "UpdateSalesTimeM",
-                                                 "UpdateSalesTimeD",   "UpdateSalesTimeH",
-                                                 "UpdateSalesTimeMIN", "UpdateSalesTimeS"};
-inline constexpr StoredTimeKeys kBuildingStartTime{"BuildingStartTimeY",   "BuildingStartTimeM",
-                                                   "BuildingStartTimeD",   "BuildingStartTimeH",
-                                                   "BuildingStartTimeMIN", "BuildingStartTimeS"};
-inline constexpr StoredTimeKeys kLoginBonusTime{"LoginBonusTimeY", "LoginBonusTimeM",   "LoginBonusTimeD",
-                                                "LoginBonusTimeH", "LoginBonusTimeMin", "LoginBonusTimeS"};
-inline constexpr StoredTimeKeys kZoomShareTime{"ZoomShareTimeY", "ZoomShareTimeM", "ZoomShareTimeD",
-                                               "ZoomShareTimeH", nullptr,          nullptr};
+inline constexpr StoredTimeKeys kAddFloorStartTime{
+    "AddFloorStartTimeY",   "AddFloorStartTimeM", "AddFloorStartTimeD",   "AddFloorStartTimeH",
+    "AddFloorStartTimeMIN", "AddFloorStartTimeS", "AddFloorStartTimeUnix"};
+inline constexpr StoredTimeKeys kUpdateSalesTime{
+    "UpdateSalesTimeY",   "UpdateSalesTimeM", "UpdateSalesTimeD",   "UpdateSalesTimeH",
+    "UpdateSalesTimeMIN", "UpdateSalesTimeS", "UpdateSalesTimeUnix"};
+inline constexpr StoredTimeKeys kBuildingStartTime{
+    "BuildingStartTimeY",   "BuildingStartTimeM", "BuildingStartTimeD",   "BuildingStartTimeH",
+    "BuildingStartTimeMIN", "BuildingStartTimeS", "BuildingStartTimeUnix"};
+inline constexpr StoredTimeKeys kLoginBonusTime{"LoginBonusTimeY",   "LoginBonusTimeM",   "LoginBonusTimeD",
+                                                "LoginBonusTimeH",   "LoginBonusTimeMin", "LoginBonusTimeS",
+                                                "LoginBonusTimeUnix"};
+inline constexpr StoredTimeKeys kZoomShareTime{"ZoomShareTimeY",   "ZoomShareTimeM", "ZoomShareTimeD",
+                                               "ZoomShareTimeH",   nullptr,          nullptr,
+                                               "ZoomShareTimeUnix"};
 
 }  // namespace store_keys

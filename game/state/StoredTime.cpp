@@ -1,5 +1,7 @@
 #include "game/state/StoredTime.h"
 
+#include <cmath>
+
 #include "engine/base/Clock.h"
 #include "engine/base/SettingsStore.h"
 
@@ -28,6 +30,11 @@ int64_t StoredTime::currentUtcOffset() {
     return civilSeconds(lt.year, lt.month, lt.day, lt.hour, lt.minute, lt.second) - now;
 }
 
+int64_t StoredTime::localEpochSeconds(int64_t unixSeconds) {
+    const engine::LocalTime lt = engine::clock().localTime(unixSeconds);
+    return civilSeconds(lt.year, lt.month, lt.day, lt.hour, lt.minute, lt.second);
+}
+
 StoredTimeFields StoredTime::localFields(int64_t unixSeconds) {
     const engine::LocalTime lt = engine::clock().localTime(unixSeconds);
     return {lt.year - 1900, lt.month - 1, lt.day, lt.hour, lt.minute, lt.second};
@@ -41,6 +48,14 @@ void StoredTime::write(engine::SettingsStore& store, const StoredTimeKeys& keys,
     store.setIntegerForKey(keys.hour, f.hour);
     if (keys.minute) store.setIntegerForKey(keys.minute, f.minute);
     if (keys.second) store.setIntegerForKey(keys.second, f.second);
+    if (keys.unixTime) store.setDoubleForKey(keys.unixTime, static_cast<double>(unixSeconds));
+}
+
+void StoredTime::clear(engine::SettingsStore& store, const StoredTimeKeys& keys, int fieldValue) {
+    for (const char* key : {keys.year, keys.month, keys.day, keys.hour, keys.minute, keys.second}) {
+        if (key) store.setIntegerForKey(key, fieldValue);
+    }
+    if (keys.unixTime) store.deleteValueForKey(keys.unixTime);
 }
 
 StoredTimeFields StoredTime::readFields(engine::SettingsStore& store, const StoredTimeKeys& keys) {
@@ -55,6 +70,12 @@ StoredTimeFields StoredTime::readFields(engine::SettingsStore& store, const Stor
 }
 
 std::optional<int64_t> StoredTime::read(engine::SettingsStore& store, const StoredTimeKeys& keys) {
+    if (keys.unixTime && store.hasKey(keys.unixTime)) {
+        const double t = store.getDoubleForKey(keys.unixTime, -1.0);
+        // Only what write() can have stored: a whole, non-negative time of this era.
+        constexpr double kLatest = 253402300799.0;  // 9999-12-31 23:59:59 UTC
+        if (t >= 0 && t <= kLatest && t == std::trunc(t)) return static_cast<int64_t>(t);
+    }
     return toUnix(readFields(store, keys));
 }
 

@@ -9,7 +9,9 @@ class SettingsStore;
 
 // A Unix time kept in the settings store as the fields of its local broken-down form, six keys
 // ("<prefix>Y" year − 1900, "M" month 0..11, "D", "H", "MIN", "S"). The login-bonus stamp spells its
-// minute key "Min"; the zoom-share stamp keeps only the first four fields.
+// minute key "Min"; the zoom-share stamp keeps only the first four fields. The fields alone mean a
+// different moment once the UTC offset changes (daylight saving, travel), so the Unix time itself is
+// kept beside them ("<prefix>Unix") and wins when present.
 struct StoredTimeKeys {
     const char* year;
     const char* month;
@@ -17,6 +19,7 @@ struct StoredTimeKeys {
     const char* hour;
     const char* minute;  // null when the stamp keeps only date and hour
     const char* second;
+    const char* unixTime;
 };
 
 struct StoredTimeFields {
@@ -31,11 +34,16 @@ struct StoredTimeFields {
 class StoredTime {
   public:
     static StoredTimeFields localFields(int64_t unixSeconds);
+    // The moment's local wall time counted as seconds since 1970-01-01 00:00 local.
+    static int64_t localEpochSeconds(int64_t unixSeconds);
     static void write(engine::SettingsStore& store, const StoredTimeKeys& keys, int64_t unixSeconds);
     static StoredTimeFields readFields(engine::SettingsStore& store, const StoredTimeKeys& keys);
-    // Rebuilds the time with the current local UTC offset and no daylight saving. Empty when the fields
-    // do not form a time (never stored: day 0; after a reset: −1 everywhere).
+    // The kept Unix time; without one (a stamp saved before it was kept), the fields rebuilt with the
+    // current local UTC offset. Empty when neither forms a time (never stored: day 0; after a reset:
+    // −1 everywhere).
     static std::optional<int64_t> read(engine::SettingsStore& store, const StoredTimeKeys& keys);
+    // Forgets the stamp: every field set to `fieldValue` (the reset's marker) and the Unix time removed.
+    static void clear(engine::SettingsStore& store, const StoredTimeKeys& keys, int fieldValue);
     static std::optional<int64_t> toUnix(const StoredTimeFields& fields);
     // The same with the UTC offset (seconds east) that was in force when the fields were written.
     static std::optional<int64_t> toUnix(const StoredTimeFields& fields, int64_t utcOffset);

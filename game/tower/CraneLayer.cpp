@@ -237,13 +237,14 @@ void CraneLayer::signboardButtonCallBack() {
 
 void CraneLayer::ticketButtonCallBack() {
     if (skipUsed) return;
-    if (data().setTicketReduceTicket(skipTicketCost)) {
+    const long start = data().getAddFoolrStartTime();
+    const double remaining = remainingConstruction(start, data().getAddFloorTime());
+    // One second more than the rest, so that the next tick finds the construction over even when it
+    // comes within the same second. The tickets and the new start are committed together.
+    if (data().payTogetherWith({0, skipTicketCost}, [&] {
+            data().setAddFloorStartTime(static_cast<long>(static_cast<double>(start) - remaining - 1));
+        })) {
         skipUsed = true;
-        const long start = data().getAddFoolrStartTime();
-        const double remaining = remainingConstruction(start, data().getAddFloorTime());
-        // One second more than the rest, so that the next tick finds the construction over even when
-        // it comes within the same second.
-        data().setAddFloorStartTime(static_cast<long>(static_cast<double>(start) - remaining - 1));
         AudioManager::getInstance()->playSe(AudioManager::TicketUse);
     } else {
         Utils::showMainSceneTicketAlert();

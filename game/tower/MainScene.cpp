@@ -315,12 +315,13 @@ void MainScene::increaseFloorCallback() {
         showAlert("最大階数を超えています");
         return;
     }
-    if (!dm()->setMoneyInHandReduceMoney(dm()->getAddFloorPrice())) {
+    const int64_t now = engine::clock().now();
+    // The coins and the construction's start are committed together.
+    if (!dm()->payTogetherWith({dm()->getAddFloorPrice(), 0},
+                               [now] { dm()->setAddFloorStartTime(static_cast<long>(now)); })) {
         showAlert("所持金が足りません");
         return;
     }
-    const int64_t now = engine::clock().now();
-    dm()->setAddFloorStartTime(static_cast<long>(now));
     if (dm()->getIsNoti()) {
         const int rank = dm()->getNowBuildingMaxRank();
         char text[128];

@@ -443,15 +443,13 @@ void ShopLayer::skipButtonPushed(Ref* sender, Countdown kind) {
         keepCell->shop = data->getBuildShops(keepCell->shop.floor);
         if (keepCell->shop.state != expected) {
             keepCell->reload();
-        } else if (!data->setTicketReduceTicket(keepCell->skipTicketCost)) {
+        } else if (!data->skipWaitWithTickets(keepCell->skipTicketCost, keepCell->shop)) {
             Utils::showMainSceneTicketAlert();
             audio->playSe(AudioManager::Button);
         } else if (kind == Countdown::Building) {
             audio->playSe(AudioManager::TicketUse);
-            data->finalizeShop(keepCell->shop);
             keepCell->reload();
         } else {
-            data->setShopLevelUpPlusOne(keepCell->shop);
             keepCell->reload();
             keepCell->showLevelUpAnimation();
             audio->playSe(AudioManager::TicketUse);

@@ -2,10 +2,12 @@
 
 #include <rapidjson/document.h>
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "engine/base/JsonText.h"
 #include "game/monetisation/AdConfigDocument.h"
 #include "game/state/GameConfigReader.h"
 
@@ -13,13 +15,27 @@ namespace config_check {
 
 namespace {
 
-bool readFile(const std::string& path, std::string& text) {
+// Far above any real document; a device or a pipe that never ends is refused here, not read for ever.
+constexpr size_t kLargestDocument = 16 * 1024 * 1024;
+
+// Empty when the file was read; otherwise why it was not.
+std::string readFile(const std::string& path, std::string& text) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error) return "cannot read the file (" + error.message() + ")";
+    if (std::filesystem::is_directory(status)) return "is a directory, not a document";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
+    if (!in) return "cannot read the file";
+    text.clear();
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > kLargestDocument)
+            return "is larger than " + std::to_string(kLargestDocument / (1024 * 1024)) +
+                   " MB; not a document";
+    }
+    if (in.bad()) return "cannot read the file";
+    return {};
 }
 
 std::vector<Problem> fromReader(const std::vector<GameConfigReader::Problem>& found) {
@@ -33,8 +49,8 @@ std::vector<Problem> fromReader(const std::vector<GameConfigReader::Problem>& fo
 
 DocumentKind guessKind(std::string_view text) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
-    if (!doc.HasParseError() && doc.IsObject() && !doc.HasMember("shopInfos") && doc.HasMember("app_ver"))
+    if (!engine::parseJson(doc, text).failed && doc.IsObject() && !doc.HasMember("shopInfos") &&
+        doc.HasMember("app_ver"))
         return DocumentKind::Ad;
     return DocumentKind::Game;
 }
@@ -84,8 +100,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     int exitCode = 0;
     for (const std::string& file : files) {
         std::string text;
-        if (!readFile(file, text)) {
-            err << file << ": cannot read the file\n";
+        if (const std::string why = readFile(file, text); !why.empty()) {
+            err << file << ": " << why << "\n";
             exitCode = 2;
             continue;
         }

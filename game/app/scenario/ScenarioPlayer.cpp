@@ -19,6 +19,10 @@
 
 namespace {
 
+constexpr const char* kBlanks = " \t\f\v\r";
+// A scripted jump longer than this is a typo (1e300), and would overflow the clock.
+constexpr double kLongestJumpSeconds = 100.0 * 365 * 86400;
+
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
@@ -30,11 +34,11 @@ std::vector<std::string> words(const std::string& line) {
 std::string rest(const std::string& line, size_t skip) {
     size_t pos = 0;
     for (size_t i = 0; i < skip; ++i) {
-        pos = line.find_first_not_of(" \t", pos);
-        pos = line.find_first_of(" \t", pos);
+        pos = line.find_first_not_of(kBlanks, pos);
+        pos = line.find_first_of(kBlanks, pos);
         if (pos == std::string::npos) return {};
     }
-    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_not_of(kBlanks, pos);
     return pos == std::string::npos ? std::string() : line.substr(pos);
 }
 
@@ -45,15 +49,15 @@ bool number(const std::string& text, double& value) {
 }
 
 // "2s", "0.5s" are seconds, "30f" or "30" frames.
-bool frames(const std::string& text, int& out) {
+bool frames(const std::string& text, int& out, double longestSeconds) {
     double v = 0;
     if (!text.empty() && text.back() == 's') {
-        if (!number(text.substr(0, text.size() - 1), v) || v < 0) return false;
+        if (!number(text.substr(0, text.size() - 1), v) || !(v >= 0 && v <= longestSeconds)) return false;
         out = ScenarioDriver::framesFor(v);
         return true;
     }
     const std::string digits = !text.empty() && text.back() == 'f' ? text.substr(0, text.size() - 1) : text;
-    if (!number(digits, v) || v < 0) return false;
+    if (!number(digits, v) || !(v >= 0 && v <= longestSeconds * 60)) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -80,7 +84,8 @@ bool ScenarioPlayer::run(const std::string& script, const std::string& scriptNam
     for (std::string line; std::getline(in, line);) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t start = line.find_first_not_of(" \t");
+        // Any blank, not only spaces and tabs: a line of form feeds is an empty line.
+        const size_t start = line.find_first_not_of(kBlanks);
         if (start == std::string::npos || line[start] == '#') continue;
         lineError_.clear();
         if (!runLine(line.substr(start))) {
@@ -109,6 +114,7 @@ bool ScenarioPlayer::write(const std::string& name, const std::string& text) {
 
 bool ScenarioPlayer::runLine(const std::string& line) {
     const std::vector<std::string> w = words(line);
+    if (w.empty()) return true;
     const std::string& cmd = w[0];
     const size_t argc = w.size() - 1;
     auto fail = [this](std::string message) {
@@ -125,14 +131,16 @@ bool ScenarioPlayer::runLine(const std::string& line) {
     if (cmd == "frames" || cmd == "wait") {
         if (!needs(1, "wait 2s | wait 30f")) return false;
         int n = 0;
-        if (!frames(w[1], n)) return fail("not a duration: " + w[1]);
+        if (!frames(w[1], n, longestWaitSeconds_))
+            return fail("not a duration (at most " + std::to_string(int(longestWaitSeconds_)) +
+                        " s): " + w[1]);
         driver_.stepFrames(n);
         return true;
     }
     if (cmd == "until") {
         if (!needs(1, "until NAME [10s]")) return false;
         int n = ScenarioDriver::framesFor(30);
-        if (argc >= 2 && !frames(w[2], n)) return fail("not a duration: " + w[2]);
+        if (argc >= 2 && !frames(w[2], n, longestWaitSeconds_)) return fail("not a duration: " + w[2]);
         return driver_.stepUntil([&] { return driver_.find(w[1]) != nullptr; }, n / 60.0)
                    ? true
                    : fail("no visible node \"" + w[1] + "\" in time");
@@ -140,6 +148,7 @@ bool ScenarioPlayer::runLine(const std::string& line) {
     if (cmd == "jump") {
         double seconds = 0;
         if (!needs(1, "jump SECONDS") || !number(w[1], seconds)) return fail("usage: jump SECONDS");
+        if (!(std::fabs(seconds) <= kLongestJumpSeconds)) return fail("a jump of at most 100 years: " + w[1]);
         auto* clock = engine::virtualClock();
         if (!clock) return fail("jump needs the virtual clock (--headless)");
         clock->advance(seconds);
@@ -161,7 +170,7 @@ bool ScenarioPlayer::runLine(const std::string& line) {
         for (int i = 0; i < 4; ++i)
             if (!number(w[i + 1], v[i])) return fail("usage: drag X1 Y1 X2 Y2 [FRAMES]");
         int n = 10;
-        if (argc >= 5 && !frames(w[5], n)) return fail("not a duration: " + w[5]);
+        if (argc >= 5 && !frames(w[5], n, longestWaitSeconds_)) return fail("not a duration: " + w[5]);
         driver_.drag({float(v[0]), float(v[1])}, {float(v[2]), float(v[3])}, n);
         return true;
     }

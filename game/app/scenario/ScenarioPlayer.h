@@ -27,6 +27,9 @@ class ScenarioPlayer {
 
     // "script:12: no visible node \"Button_ok\"" after a failure.
     const std::string& error() const { return error_; }
+    // The longest single wait a script may ask for (default a day); a longer one is an error, as it
+    // is a typo that would step frames for hours or overflow the frame count.
+    void setLongestWait(double seconds) { longestWaitSeconds_ = seconds; }
     int failedLine() const { return failedLine_; }
 
     // The player's state as JSON: money, tickets, tutorial stage and every floor.
@@ -42,6 +45,7 @@ class ScenarioPlayer {
     std::ostream& out_;
     std::string outputDir_;
     std::string error_;
+    double longestWaitSeconds_ = 24 * 3600.0;
     std::string lineError_;
     int failedLine_ = 0;
 };

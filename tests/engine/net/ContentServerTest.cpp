@@ -1,10 +1,17 @@
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "tests/engine/base/TestSupport.h"
 #include "tests/engine/net/NetTestFixture.h"
 
 using content_server::Faults;
@@ -113,4 +120,80 @@ TEST_F(ContentServerTest, PathsOutsideTheRootAreRefused) {
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside->status, 200);
     EXPECT_EQ(inside->body, "{}");
+}
+
+namespace {
+
+int connectTo(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(ContentServerTest, IdleAndSlowClientsDoNotKeepANormalRequestWaiting) {
+    content_server::Options options;
+    options.root = std::string(LH_SOURCE_ASSETS_DIR) + "/server";
+    content_server::ContentServer busy(options);
+    ASSERT_TRUE(busy.start());
+
+    // 300 connections that never send a byte, and 100 that send their request line and then one
+    // header byte a second.
+    std::vector<int> idle, slow;
+    for (int i = 0; i < 300; ++i)
+        if (int fd = connectTo(busy.port()); fd >= 0) idle.push_back(fd);
+    for (int i = 0; i < 100; ++i) {
+        if (int fd = connectTo(busy.port()); fd >= 0) {
+            const char line[] = "GET /LanternHill/json/dev_init_test.json HTTP/1.1\r\nX-Slow: ";
+            [[maybe_unused]] ssize_t n = ::send(fd, line, sizeof line - 1, MSG_NOSIGNAL);
+            slow.push_back(fd);
+        }
+    }
+    ASSERT_EQ(idle.size(), 300u);
+    ASSERT_EQ(slow.size(), 100u);
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        for (int second = 0; second < 20 && !done; ++second) {
+            for (int fd : slow) [[maybe_unused]] ssize_t n = ::send(fd, "a", 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    });
+
+    // A player's request in the middle of it is answered within the game's own patience.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    httplib::Client player("127.0.0.1", busy.port());
+    player.set_connection_timeout(5, 0);
+    player.set_read_timeout(5, 0);
+    for (int i = 0; i < 3; ++i) {
+        const auto result = player.Get("/LanternHill/json/ad_manage_Android.json");
+        ASSERT_TRUE(result) << "request " << i << ": " << httplib::to_string(result.error());
+        EXPECT_EQ(result->status, 200);
+    }
+    done = true;
+    trickle.join();
+    for (int fd : idle) ::close(fd);
+    for (int fd : slow) ::close(fd);
+}
+
+TEST_F(ContentServerTest, ARefusedPathIsLoggedAsItWasSent) {
+    content_server::Options options;
+    options.root = std::string(LH_SOURCE_ASSETS_DIR) + "/server";
+    content_server::ContentServer server(options);
+    ASSERT_TRUE(server.start());
+    testing_support::LogCapture log;
+    httplib::Client raw("127.0.0.1", server.port());
+    const auto result = raw.Get("/LanternHill/json/dev_init_test.json%00.png");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 403);
+    bool logged = false;
+    for (const std::string& line : log.lines)
+        logged = logged ||
+                 line.find("refused path /LanternHill/json/dev_init_test.json%00.png") != std::string::npos;
+    EXPECT_TRUE(logged);
 }

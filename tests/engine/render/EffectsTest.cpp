@@ -69,6 +69,20 @@ TEST_F(EffectsTest, EmittersInBothModesRunForTheirDurationAndCanRemoveThemselves
     }
 }
 
+TEST_F(EffectsTest, NumbersNoEffectUsesAreARefusedDefinition) {
+    for (const char* spoiled :
+         {"<key>maxParticles</key><real>1e39</real>", "<key>maxParticles</key><real>inf</real>",
+          "<key>emitterType</key><real>1e39</real>", "<key>speed</key><real>inf</real>"}) {
+        std::string text = particlePlist(0, 0.3f);
+        const std::string key = std::string(spoiled).substr(0, std::string(spoiled).find("</key>") + 6);
+        const size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        text.replace(at, text.find("</real>", at) + 7 - at, spoiled);
+        canvas.writeText("plist/spoiled.plist", text);
+        EXPECT_FALSE(ParticleSystem::create("plist/spoiled.plist")) << spoiled;
+    }
+}
+
 TEST_F(EffectsTest, StoppedEmitterOnlyShowsParticlesItIsGiven) {
     canvas.writeText("plist/money.plist", particlePlist(0, -1));
     auto emitter = ParticleSystem::create("plist/money.plist");

@@ -216,6 +216,21 @@ TEST_F(LabelTest, BitmapFontPlacesGlyphsAndReportsMissingOnes) {
     EXPECT_FALSE(LabelBMFont::create("1", "fonts/none.fnt"));
     canvas.writeText("fonts/bad.fnt", "page id=0 file=\"../../etc/passwd\"\n");
     EXPECT_FALSE(LabelBMFont::create("1", "fonts/bad.fnt"));
+
+    // Ids, pages and sizes no integer holds are a refused file, not undefined conversions.
+    const std::string good = kFnt;
+    const std::pair<std::string, std::string> spoiled[] = {
+        {"page id=0", "page id=-1"},  {"page id=0", "page id=1e20"},  {"page id=0", "page id=inf"},
+        {"char id=49", "char id=-1"}, {"char id=49", "char id=1e20"}, {"page=0 chnl", "page=inf chnl"},
+        {"width=8", "width=1e20"},    {"first=49", "first=nan"},      {"lineHeight=24", "lineHeight=inf"},
+    };
+    for (const auto& [from, to] : spoiled) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        const std::string name = "fonts/spoiled" + std::to_string(&from - &spoiled[0].first) + ".fnt";
+        canvas.writeText(name, text);
+        EXPECT_FALSE(LabelBMFont::create("1", name)) << to;
+    }
 }
 
 }  // namespace

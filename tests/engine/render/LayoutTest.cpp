@@ -132,7 +132,13 @@ TEST(LayoutLoaderTest, BadFilesAreRefusedWithoutCrashing) {
         {"self-embedding", R"({"root": {"children": [{"type": "project", "file": "self.csb"}]}})"},
         {"bad key value",
          R"({"root": {}, "timeline": {"tracks": [{"property": "position", "keys": [{"frame": 0, "value": 3}]}]}})"},
+        // Sizes the font library would be handed as they stand.
+        {"outline of 2147483647",
+         R"({"root": {"type": "text", "text": "a", "outline": {"color": [0, 0, 0, 255], "size": 2147483647}}})"},
+        {"font size 1e30", R"({"root": {"type": "text", "text": "a", "fontSize": 1e30}})"},
     };
+    const std::string deep = "{\"root\": " + std::string(100000, '[');
+    EXPECT_FALSE(LayoutLoader::createNodeFromText(deep, "deep.csb")) << "nested 100000 deep";
     for (const Case& c : cases) {
         bool refused = !LayoutLoader::createNodeFromText(c.json, "case.csb");
         if (std::string(c.what) == "bad key value")

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/SettingsStore.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Text.h"
 #include "game/app/SplashScene.h"
 #include "game/state/DataManager.h"
+#include "game/state/SavedGameGuard.h"
 #include "tests/game/app/scenario/support/BootedGame.h"
 
 namespace {
@@ -13,6 +18,18 @@ class SplashTest : public lh_test::BootedGameFixture {
     SplashScene* splash() const {
         auto* scene = driver->runningScene();
         return scene ? scene->getChildByName<SplashScene>(SplashScene::kLayerName) : nullptr;
+    }
+    // A 200 answer of the time service with this body: the retry alert, which the test closes.
+    void answerTimeRequest(SplashScene& layer, const std::string& body) {
+        engine::HttpResponse response;
+        response.succeed = true;
+        response.responseCode = 200;
+        response.body = body;
+        layer.onTimeRequestCompleted(nullptr, response);
+        driver->stepSeconds(0.3);
+        EXPECT_EQ(alertText(), SplashScene::kTimeFailedText);
+        driver->tap("Button_ok");
+        driver->stepSeconds(0.4);
     }
     std::string alertText() const {
         auto* text = driver->find<engine::ui::Text>("baseNode/txt_alert");
@@ -80,16 +97,41 @@ TEST_F(SplashTest, A200WithoutANumericTimeIsAFailedRequest) {
     ASSERT_NE(layer, nullptr);
     for (const char* body : {"<html>}{", "{}", "{\"st\":\"1715310000\"}", "[1715310000]"}) {
         SCOPED_TRACE(body);
-        engine::HttpResponse response;
-        response.succeed = true;
-        response.responseCode = 200;
-        response.body = body;
-        layer->onTimeRequestCompleted(nullptr, response);
-        driver->stepSeconds(0.3);
-        EXPECT_EQ(alertText(), SplashScene::kTimeFailedText);
-        driver->tap("Button_ok");
-        driver->stepSeconds(0.4);
+        answerTimeRequest(*layer, body);
     }
+}
+
+TEST_F(SplashTest, ATimeNoIntegerHoldsOrATooDeepAnswerIsAFailedRequestNotAWrongClock) {
+    ASSERT_TRUE(boot());
+    SplashScene* layer = splash();
+    ASSERT_NE(layer, nullptr);
+    const std::string deep(200 * 1024, '[');
+    for (const std::string& body :
+         {std::string("{\"st\":1e300}"), std::string("{\"st\":-1715310000}"), deep}) {
+        SCOPED_TRACE(body.substr(0, 20));
+        answerTimeRequest(*layer, body);
+    }
+}
+
+TEST_F(SplashTest, ASaveThatCouldNotBeReadIsToldBeforeTheStartAndItsFloorsAreKept) {
+    buildTower(6);
+    DataManager::destroyInstance();
+    engine::SettingsStore::resetInstance();
+    std::ofstream(writableDir() + "settings.sqlite", std::ios::binary | std::ios::trunc)
+        << std::string(8192, 'x');
+    std::filesystem::remove(writableDir() + "settings.sqlite-wal");
+    ASSERT_TRUE(boot());
+    driver->stepSeconds(0.5);
+    EXPECT_EQ(alertText(), SavedGameGuard::alertText(SavedGameGuard::Notice::DamagedStartedAnew));
+    std::filesystem::create_directories(LH_SCENARIO_SHOTS_DIR);
+    EXPECT_TRUE(driver->saveScreenshot(std::string(LH_SCENARIO_SHOTS_DIR) + "/save-damaged.png"));
+    EXPECT_FALSE(splash()->isScheduled("nextSceneCheck")) << "nothing starts before the player has read it";
+    ASSERT_TRUE(driver->tap("Button_ok"));
+    EXPECT_TRUE(reachMainScene());
+    const auto& kept = engine::SettingsStore::getInstance().quarantinedAs();
+    ASSERT_TRUE(kept.has_value());
+    for (int floor = 1; floor <= 6; ++floor)
+        EXPECT_TRUE(std::filesystem::exists(*kept + ".floors/buildingFile" + std::to_string(floor) + ".bin"));
 }
 
 }  // namespace

@@ -52,12 +52,17 @@ TEST(AdConfigDocumentParse, AcceptsMissingWeightsAndRefusesWrongTypes) {
         R"({"app_ver": 1, "Movie": {"unity": -1}})",                        // negative weight
         R"({"app_ver": 1, "Movie": {"unity": 4294967296}})",                // beyond 32 bits
         R"({"app_ver": 1, "wall": {"ravbits": 2147483647, "mtburn": 1}})",  // total beyond the int range
+        R"({"app_ver": 1e300})",                                            // beyond the float it is kept as
     };
     for (const char* text : refused) {
         std::string error;
         EXPECT_FALSE(AdConfigDocument::parse(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+    // 200 KB of nesting is a refused document, not a stack overflow.
+    std::string error;
+    EXPECT_FALSE(AdConfigDocument::parse(std::string(200 * 1024, '['), &error));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
 }
 
 // Records what the desktop ad stand-ins would put on screen; movies end when the test says so.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,20 +41,109 @@ TEST_F(BuildingFilesTest, RecordIsTheFortyByteLittleEndianImage) {
     }
 }
 
-TEST_F(BuildingFilesTest, MissingShortOrOddFilesReadSafely) {
-    EXPECT_EQ(dm().getBuildShops(42), Shop{});
-    std::ofstream(dm().getBuildingFilePath(5), std::ios::binary) << "short";
-    EXPECT_EQ(dm().getBuildShops(5), Shop{});
+// The bytes of a record as the game writes it, for tests that damage one field.
+std::vector<unsigned char> recordBytes(const Shop& s) {
+    std::vector<unsigned char> bytes(sizeof(Shop), 0);
+    std::memcpy(bytes.data(), &s, sizeof(Shop));
+    bytes[32] = s.isNotNormalStocking ? 1 : 0;
+    bytes[33] = bytes[34] = bytes[35] = 0;
+    return bytes;
+}
 
-    // A flag byte other than 0 or 1 still reads as a valid bool.
-    std::vector<char> odd(40, 0);
-    odd[8] = Selling;
-    odd[32] = 7;
-    odd[36] = 6;
-    std::ofstream(dm().getBuildingFilePath(6), std::ios::binary).write(odd.data(), odd.size());
-    const Shop read = dm().getBuildShops(6);
-    EXPECT_TRUE(read.isNotNormalStocking);
-    EXPECT_EQ(read.state, Selling);
+void putInt(std::vector<unsigned char>& bytes, size_t offset, int32_t v) {
+    std::memcpy(bytes.data() + offset, &v, sizeof v);
+}
+
+TEST_F(BuildingFilesTest, RecordsTheGameDidNotWriteReadAsTheEmptyFloorLoggedOnce) {
+    const Shop selling{1, Casino, Selling, Stocking2, 100, 200, 300, 0, false, 2};
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    auto with = [&](size_t offset, int32_t v) {
+        auto b = recordBytes(selling);
+        putInt(b, offset, v);
+        return b;
+    };
+    auto flag = [&](unsigned char v) {
+        auto b = recordBytes(selling);
+        b[32] = v;
+        return b;
+    };
+    std::vector<unsigned char> garbage(40);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 97 + 13);
+    auto longer = recordBytes(selling);
+    longer.push_back(0);
+    const std::vector<Case> cases = {
+        {"shop type 11", with(4, 11)},
+        {"shop type -1", with(4, -1)},
+        {"state 8", with(8, 8)},
+        {"level 3", with(0, 3)},
+        {"stock line 4", with(12, 4)},
+        {"selling without a stock line", with(12, 0)},
+        {"a shop on an empty floor", with(8, Empty)},
+        {"a state without a shop", with(4, ShopTypeNone)},
+        {"a negative time", with(24, -5)},
+        {"flag byte 7", flag(7)},
+        {"short", {'s', 'h', 'o', 'r', 't'}},
+        {"41 bytes", longer},
+        {"garbage", garbage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dm().getBuildingFilePath(2), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.bytes.data()),
+                   static_cast<std::streamsize>(c.bytes.size()));
+        const size_t before = logLines().size();
+        for (int tick = 0; tick < 3; ++tick) EXPECT_EQ(floorRecord(2), Shop{.floor = 2});
+        advanceSeconds(2);
+        int reports = 0;
+        for (size_t i = before; i < logLines().size(); ++i)
+            reports += logLines()[i].find("buildingFile2.bin") != std::string::npos;
+        EXPECT_EQ(reports, 1);
+    }
+    // The record as written reads back whole; a missing file is the empty floor, quietly.
+    ASSERT_TRUE(dm().writeShop(selling));
+    EXPECT_EQ(floorRecord(2), selling);
+    EXPECT_EQ(floorRecord(42), Shop{.floor = 42});
+}
+
+TEST_F(BuildingFilesTest, TheFileNamePicksTheFloorNotTheNumberInside) {
+    namespace fs = std::filesystem;
+    writeSelling(3, Bar, clock().now());
+    // A finished construction in file 2 that says it is floor 3; then one that says floor 50; garbage.
+    for (int32_t inside : {3, 50, -395952755}) {
+        SCOPED_TRACE(inside);
+        Shop building{0, Izakaya, Building, StockingTypeNone, 1, 0, 0, 0, false, 2};
+        auto bytes = recordBytes(building);
+        putInt(bytes, 36, inside);
+        std::ofstream(dm().getBuildingFilePath(2), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), 40);
+        EXPECT_EQ(floorRecord(2).floor, 2);
+        advanceSeconds(1);  // the construction is long over: the clock finishes it
+        EXPECT_EQ(floorRecord(2).state, Built);
+        EXPECT_EQ(floorRecord(3).state, Selling) << "floor 3's record is its own";
+    }
+    for (const auto& entry : fs::directory_iterator(writableDir())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "buildingFile1.bin" || name == "buildingFile2.bin" ||
+                    name == "buildingFile3.bin" || name.rfind("buildingFile", 0) != 0)
+            << name;
+    }
+    EXPECT_FALSE(dm().writeShop(Shop{.floor = 0}));
+    EXPECT_FALSE(dm().writeShop(Shop{.floor = 101}));
+}
+
+TEST_F(BuildingFilesTest, AShopBoughtOnAShortFileIsBuiltOnThatFloorAndPaidOnce) {
+    std::ofstream(dm().getBuildingFilePath(2), std::ios::binary | std::ios::trunc) << "short";
+    const double money = dm().getMoneyInHand();
+    ASSERT_TRUE(dm().purchaseShop(floorRecord(2), Izakaya));
+    EXPECT_EQ(floorRecord(2).state, Building);
+    EXPECT_EQ(dm().getMoneyInHand(), money - dm().getShopPrice(Izakaya));
+    EXPECT_FALSE(std::filesystem::exists(dm().getBuildingFilePath(0)));
+    // A second tap finds the floor taken and pays nothing.
+    EXPECT_FALSE(dm().purchaseShop(floorRecord(2), Izakaya));
+    EXPECT_EQ(dm().getMoneyInHand(), money - dm().getShopPrice(Izakaya));
 }
 
 TEST_F(BuildingFilesTest, TowerOfThreeHasExactlyThreeFiles) {

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/SettingsStore.h"
 #include "game/state/DataManager.h"
+#include "game/state/GameConfigReader.h"
 #include "testkit/GameTestFixture.h"
 #include "testkit/TestConfig.h"
 
@@ -175,6 +177,35 @@ TEST_F(GameConfigTest, DocumentsThatWouldBreakTheGameAreRefusedWhole) {
          [](auto& d) { rapidjson::Pointer("/shopInfos/1/timePerTicket").Set(d, 0); },
          "\"shopInfos\"[1].\"timePerTicket\""},
         {"not an object", [](auto& d) { d.SetArray(); }, "document"},
+        // Values the game's integer times, time texts and coin counters cannot hold.
+        {"a duration of 1e300",
+         [](auto& d) { rapidjson::Pointer("/shopInfos/0/stock1/consumedTime").Set(d, 1e300); },
+         "\"shopInfos\"[0].\"stock1\".\"consumedTime\""},
+        {"a construction beyond 32-bit seconds",
+         [](auto& d) { rapidjson::Pointer("/buildingAddFloorTime/7").Set(d, 3.0e9); },
+         "\"buildingAddFloorTime\".\"7\""},
+        {"a revenue of 1e308",
+         [](auto& d) { rapidjson::Pointer("/shopInfos/3/stock3/revenueValue").Set(d, 1e308); },
+         "\"shopInfos\"[3].\"stock3\".\"revenueValue\""},
+        {"a price past the coin limit",
+         [](auto& d) { rapidjson::Pointer("/shopInfos/2/price").Set(d, 1e16); },
+         "\"shopInfos\"[2].\"price\""},
+        {"a magnification of 1e39",
+         [](auto& d) { rapidjson::Pointer("/shopInfos/1/magnification/2").Set(d, 1e39); },
+         "\"shopInfos\"[1].\"magnification\".\"2\""},
+        {"starting coins past the limit", [](auto& d) { rapidjson::Pointer("/defaultMoney").Set(d, 1e300); },
+         "\"defaultMoney\""},
+        {"nested a thousand deep",
+         [](auto& d) {
+             rapidjson::Value deep(rapidjson::kArrayType);
+             for (int i = 0; i < 1000; ++i) {
+                 rapidjson::Value outer(rapidjson::kArrayType);
+                 outer.PushBack(deep, d.GetAllocator());
+                 deep = outer;
+             }
+             d.AddMember("extra", deep, d.GetAllocator());
+         },
+         "JsonパースError = 16"},
     };
     for (const BadDocument& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,6 +223,33 @@ TEST_F(GameConfigTest, DocumentsThatWouldBreakTheGameAreRefusedWhole) {
         EXPECT_EQ(dm().getShopPrice(Izakaya), 0);
         EXPECT_FALSE(dm().isSalesClockRunning());
     }
+}
+
+TEST_F(GameConfigTest, ADeeplyNestedBodyIsARefusedDocumentNotACrash) {
+    // 200 KB of "[": the recursive parse this replaced ran out of stack long before the end.
+    const std::string body(200 * 1024, '[');
+    const GameConfigReader::Result result = GameConfigReader::read(body);
+    EXPECT_TRUE(result.parseFailed);
+    EXPECT_NE(result.problem.find("nested deeper than 64 levels"), std::string::npos) << result.problem;
+    EXPECT_FALSE(dm().perseJsonData(body));
+    // Brackets inside strings are text, not nesting.
+    EXPECT_EQ(engine::jsonTooDeepAt("{\"a\":\"" + std::string(500, '[') + "\"}", 64), std::string::npos);
+}
+
+TEST_F(GameConfigTest, WithoutStartingFloorsTheStartingCoinsArePaidOnce) {
+    auto doc = lh_test::testConfigDocument();
+    rapidjson::Pointer("/buildingDefaultRank").Set(doc, 0);
+    rapidjson::Pointer("/defaultMoney").Set(doc, 1500);
+    const std::string text = lh_test::toJson(doc);
+    for (int launch = 0; launch < 3; ++launch) {
+        ASSERT_TRUE(dm().perseJsonData(text));
+        EXPECT_EQ(dm().getMoneyInHand(), 1500) << "launch " << launch;
+        restartApp();
+    }
+    // A reset starts a new game, which pays them again.
+    dm().deleteAllUserDefault();
+    ASSERT_TRUE(dm().perseJsonData(text));
+    EXPECT_EQ(dm().getMoneyInHand(), 1500);
 }
 
 TEST_F(GameConfigTest, ARefusalLogsTheFirstProblemAndCountsTheOthers) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <variant>
 
 #include "engine/base/SettingsStore.h"
@@ -91,6 +92,62 @@ TEST_F(PlayerStoreTest, CountersIgnoreNonPositiveAdditionsAndGuardTheirBounds) {
     EXPECT_EQ(dm().getSavedBuyEndIndex(), 4);
 }
 
+TEST_F(PlayerStoreTest, CountersStopAtTheirLimitsInsteadOfWrapping) {
+    const int most = std::numeric_limits<int>::max();
+    store().setIntegerForKey("totalItemNumber", most - 2);
+    dm().setTotalItemNumberPlus(5);
+    EXPECT_EQ(dm().getTotalItemNumber(), most);
+    store().setIntegerForKey("ticket", most - 1);
+    dm().setTicketPulusTicket(10);
+    EXPECT_EQ(dm().getNowTicket(), most);
+    store().setIntegerForKey("CatchNumber", most);
+    dm().setCatchNumberPlusOne();
+    EXPECT_EQ(dm().getCatchNumber(), most);
+
+    // Coins: a revenue of 1e308 twice would be inf for good; it stops at the limit and can be spent.
+    dm().setMoneyInHandPlusMoney(1e308L);
+    dm().setMoneyInHandPlusMoney(1e308L);
+    dm().setTotalSalesMoneyPlus(1e308);
+    dm().setTotalSalesMoneyPlus(1e308);
+    EXPECT_EQ(dm().getMoneyInHand(), kCoinLimit);
+    EXPECT_EQ(dm().getTotalSalesMoney(), kCoinLimit);
+    EXPECT_TRUE(dm().setMoneyInHandReduceMoney(1000));
+    EXPECT_EQ(dm().getMoneyInHand(), kCoinLimit - 1000);
+    // What an earlier version may have stored reads as the nearest sane amount.
+    for (auto [stored, read] : {std::pair<const char*, double>{"inf", kCoinLimit}, {"nan", 0}, {"-5", 0}}) {
+        store().setStringForKey("moneyInHand", stored);
+        EXPECT_EQ(dm().getMoneyInHand(), read) << stored;
+    }
+}
+
+TEST_F(PlayerStoreTest, StoredCountsOutOfRangeReadAsTheNearestValueInRange) {
+    struct Case {
+        const char* key;
+        int stored;
+        int (DataManager::*read)();
+        int expected;
+    };
+    const Case cases[] = {
+        {"buildingMaxRank", 2000000000, &DataManager::getNowBuildingMaxRank, 100},
+        {"buildingMaxRank", 1000, &DataManager::getNowBuildingMaxRank, 100},
+        {"buildingMaxRank", -7, &DataManager::getNowBuildingMaxRank, 0},
+        {"ShopCount", 5000, &DataManager::getShopCount, 100},
+        {"shopCellBuyEndIndex", 50, &DataManager::getSavedBuyEndIndex, 9},
+        {"shopCellBuyEndIndex", -9, &DataManager::getSavedBuyEndIndex, -1},
+        {"LoginBonusCount", 77, &DataManager::getLoginBonusCount, 4},
+        {"ticket", -3, &DataManager::getNowTicket, 0},
+        {"totalItemNumber", -1, &DataManager::getTotalItemNumber, 0},
+        {"endStoryIndex", -2, &DataManager::getEndStoryIndex, 0},
+    };
+    for (const Case& c : cases) {
+        store().setIntegerForKey(c.key, c.stored);
+        EXPECT_EQ((dm().*c.read)(), c.expected) << c.key << " = " << c.stored;
+    }
+    // The tower is built from the count: two billion floors are the hundred the game can have.
+    store().setIntegerForKey("buildingMaxRank", 2000000000);
+    EXPECT_EQ(dm().getShopList().size(), 100u);
+}
+
 TEST_F(PlayerStoreTest, TutorialStageNeverGoesBack) {
     dm().setTutorialType(TutorialFirstSale);
     dm().setTutorialType(TutorialFirstOrder);
@@ -109,15 +166,21 @@ TEST_F(PlayerStoreTest, BuildingStartTimeKeepsTheFirstLaunch) {
     EXPECT_EQ(dm().getBusinessHours(), 3600);
 }
 
-TEST_F(PlayerStoreTest, TimestampsSurviveAChangeOfTimeZoneOnlyAsLocalFields) {
-    // The stamp is local wall time, rebuilt with the current offset: the same fields, another zone.
+TEST_F(PlayerStoreTest, TimestampsKeepTheirMomentAcrossAChangeOfTimeZone) {
     const int64_t t = clock().now();
     dm().setAddFloorStartTime(t);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), t);
     setUtcOffset(8 * 3600);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), t + 3600);
+    EXPECT_EQ(dm().getAddFoolrStartTime(), t);
     dm().setAddFloorStartTime(0);
     EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+
+    // A stamp saved before the moment itself was kept has only its local fields: the current offset
+    // rebuilds it, the only reading there is.
+    setUtcOffset(kJapan);
+    dm().setAddFloorStartTime(t);
+    DataManager::getDefaltUD()->deleteValueForKey("AddFloorStartTimeUnix");
+    setUtcOffset(8 * 3600);
+    EXPECT_EQ(dm().getAddFoolrStartTime(), t + 3600);
 }
 
 struct LoginCase {
@@ -137,6 +200,9 @@ TEST_F(PlayerStoreTest, LoginBonusDayStartsAtThreeInTheMorning) {
         {"saved 01:00 yesterday, now 01:30", 9, 1, 0, 10, 1, 30, true},
         {"saved 23:59 yesterday, now 00:30", 9, 23, 59, 10, 0, 30, false},
         {"saved in the future", 11, 12, 0, 10, 12, 0, false},
+        // 02:00 on the 10th is the game day of the 9th; 01:00 on the 11th that of the 10th: owed.
+        {"saved 02:00, now 01:00 the next day", 10, 2, 0, 11, 1, 0, true},
+        {"saved 02:00, now 02:59 the same day", 10, 2, 0, 10, 2, 59, false},
     };
     for (const LoginCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +258,13 @@ TEST_F(PlayerStoreTest, ZoomShareIsRewardedOncePerClockHour) {
     setLocalTime(2024, 5, 10, 15, 0, 0);
     EXPECT_TRUE(dm().getIsZoomShareOk());
     setLocalTime(2024, 5, 11, 14, 20, 0);
+    EXPECT_TRUE(dm().getIsZoomShareOk());
+    // The clock set back to an earlier hour: a share stamped in the future is not an hour ago.
+    setLocalTime(2024, 5, 11, 14, 20, 0);
+    dm().saveZoomShareTime(clock().now());
+    setLocalTime(2024, 5, 11, 13, 50, 0);
+    EXPECT_FALSE(dm().getIsZoomShareOk());
+    setLocalTime(2024, 5, 11, 15, 0, 0);
     EXPECT_TRUE(dm().getIsZoomShareOk());
 }
 

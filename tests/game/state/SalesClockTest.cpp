@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/pointer.h>
 
+#include "engine/base/SettingsStore.h"
 #include "game/services/NativeManager.h"
+#include "game/state/StoreKeys.h"
 #include "tests/game/state/StateTestBase.h"
 
 namespace {
@@ -54,7 +56,9 @@ class OfflineTest : public lh_test::StateTestBase {
     void leaveAtNoon(int64_t secondsBeforeNoon = 0) {
         setLocalTime(2024, 5, 10, 12, 0, 0);
         noon = clock().now();
-        dm().setUpdateSalesTime(static_cast<long>(noon - secondsBeforeNoon));
+        // As the earlier session left it (the game itself never moves this stamp back).
+        StoredTime::write(*DataManager::getDefaltUD(), store_keys::kUpdateSalesTime,
+                          noon - secondsBeforeNoon);
         writeSelling(1, Izakaya, noon, /*interrupted=*/true);
     }
     void returnAt(int hour, int minute) {
@@ -110,6 +114,44 @@ TEST_F(OfflineTest, LeavingAgainRightAfterACatchUpDoesNotPayTwice) {
     dm().writeShop(marked);
     returnAt(12, 20);
     EXPECT_EQ(dm().getMoneyInHand(), 2400);
+}
+
+TEST_F(OfflineTest, AChangeOfUtcOffsetWhileAwayPaysTheAbsenceOnce) {
+    // On sale since 11:50, credited up to 12:00 when the app left; back ten minutes later in another
+    // offset. The absence is ten minutes whatever the wall clock now says.
+    for (int offsetChange : {3600, -3600}) {
+        SCOPED_TRACE(offsetChange);
+        setUtcOffset(kJapan);
+        leaveAtNoon();
+        writeSelling(1, Izakaya, noon - 600, /*interrupted=*/true);
+        dm().setMoneyInHandReduceMoney(dm().getMoneyInHand());
+        clock().advance(600);
+        setUtcOffset(kJapan + offsetChange);
+        dm().updateTotalSales(1.0f);
+        EXPECT_EQ(dm().getMoneyInHand(), 1200);
+    }
+}
+
+TEST_F(OfflineTest, AClockSetBackSellsNoStockTwice) {
+    // 1800 items on sale from noon. After 600 s the clock is set back 600 s, then runs on.
+    leaveAtNoon();
+    writeSelling(1, Izakaya, noon);
+    const int itemsBefore = dm().getTotalItemNumber();
+    advanceSeconds(600);
+    clock().advance(-600);
+    advanceSeconds(600);
+    EXPECT_EQ(dm().getTotalItemNumber() - itemsBefore, 600) << "the repeated seconds were sold already";
+    // Away in between, with the clock set back once more: the catch-up owes nothing either.
+    Shop marked = floorRecord(1);
+    marked.isNotNormalStocking = true;
+    ASSERT_TRUE(dm().writeShop(marked));
+    clock().advance(-300);
+    dm().updateTotalSales(1.0f);
+    EXPECT_EQ(dm().getUpdateSalesTime(), noon + 600) << "the last credited moment never moves back";
+    clock().advance(300);
+    advanceSeconds(1300);
+    EXPECT_EQ(dm().getTotalItemNumber() - itemsBefore, 1800);
+    EXPECT_EQ(floorRecord(1).state, Open);
 }
 
 TEST_F(SalesClockTest, FeverEndsOnTheTickItsCountReachesTheRowsLength) {

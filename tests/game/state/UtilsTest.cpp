@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/common/Utils.h"
 #include "tests/game/state/StateTestBase.h"
 
@@ -22,7 +24,14 @@ TEST(UtilsFormat, NumbersAreGroupedByThousands) {
 
 TEST(UtilsFormat, CountdownsAreHoursMinutesSeconds) {
     const std::pair<double, const char*> cases[] = {
-        {0, "00:00:00"}, {59.99, "00:00:59"}, {3725.8, "01:02:05"}, {360000, "100:00:00"}, {-3, "00:00:00"},
+        {0, "00:00:00"},
+        {59.99, "00:00:59"},
+        {3725.8, "01:02:05"},
+        {360000, "100:00:00"},
+        {-3, "00:00:00"},
+        // Past what any accepted wait can be: capped rather than cast out of range.
+        {1e300, "277777777777:46:40"},
+        {std::numeric_limits<double>::infinity(), "277777777777:46:40"},
     };
     for (auto [s, text] : cases) EXPECT_EQ(Utils::time00String(s), text) << s;
 }
@@ -51,6 +60,10 @@ TEST_F(UtilsWithGame, ClockCheckAllowsSeventeenHundredThirtyEightSeconds) {
         {now + 1739, true},  {now + 1738.9, false}, {now - 1738.5, true},
     };
     for (auto [server, skewed] : cases) EXPECT_EQ(Utils::isOneHourDiff(server), skewed) << server - now;
+    // Times no integer holds are no times to trust.
+    for (double absurd :
+         {1e300, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_TRUE(Utils::isOneHourDiff(absurd)) << absurd;
 }
 
 TEST_F(UtilsWithGame, RandomHelpersStayInRangeAndFollowTheirWeights) {

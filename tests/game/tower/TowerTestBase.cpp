@@ -50,6 +50,7 @@ Shop TowerTestBase::writeFloor(int floor, ShopType type, ShopState state) {
     s.floor = floor;
     s.type = type;
     s.state = state;
+    if (state == Ordering || state == OrderArrived || state == Selling) s.stockingType = Stocking1;
     // Waits that started just now stay pending for the length of any test.
     const auto now = static_cast<int32_t>(engine::clock().now());
     s.buildStartTime = now;

@@ -168,6 +168,14 @@ TEST_F(ConfigCheckCommand, UsageAndFileErrorsExitWithTwo) {
     EXPECT_EQ(run({"check", "--strict", kGameDocument}), 2);
     EXPECT_EQ(run({"check", dir_ + "/no-such-file.json"}), 2);
     EXPECT_NE(err_.str().find("cannot read"), std::string::npos);
+    // A folder is not an empty document, and a device without end is not read for ever.
+    EXPECT_EQ(run({"check", dir_}), 2);
+    EXPECT_NE(err_.str().find("is a directory"), std::string::npos) << err_.str();
+    EXPECT_EQ(run({"check", "/dev/zero"}), 2);
+    EXPECT_NE(err_.str().find("larger than 16 MB"), std::string::npos) << err_.str();
+    // Nesting that would exhaust a recursive parser is an ordinary refusal.
+    EXPECT_EQ(run({"check", writeDocument("deep.json", std::string(200 * 1024, '['))}), 1);
+    EXPECT_NE(out_.str().find("nested deeper than 64 levels"), std::string::npos) << out_.str();
 }
 
 }  // namespace

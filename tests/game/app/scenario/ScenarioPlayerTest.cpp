@@ -58,6 +58,11 @@ TEST_F(ScenarioPlayerTest, FailuresNameTheirLine) {
         {"until Button_ok 0.5s\n", 1},
         {"expect @LayerColor\nexpect @Sprite\n", 2},
         {"seed -1\n", 1},
+        // A form feed or vertical tab alone is a blank line; absurd waits and jumps are typos.
+        {"\f\n\v\n \f\v\t\nwait 1e10\n", 4},
+        {"wait 1e10s\n", 1},
+        {"wait inf\n", 1},
+        {"jump 1e300\n", 1},
     };
     for (const auto& [script, line] : cases) {
         SCOPED_TRACE(script);

@@ -1,0 +1,229 @@
+// DataManager: spending that builds something, ordered so that a killed process never loses a payment.
+//
+// The payment, the counters that go with it and a note of the record it pays for are committed to the
+// settings store in one transaction; then the building file is written; then the note is dropped. A
+// kill before the commit leaves the old state; a kill after it leaves the note, and the next launch
+// writes the record the player paid for.
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "game/state/BuildingFiles.h"
+#include "game/state/DataManager.h"
+#include "game/state/StoreKeys.h"
+
+namespace {
+
+using Record = unsigned char[sizeof(Shop)];
+
+void toBytes(const Shop& shop, Record& out) {
+    std::memset(out, 0, sizeof(Record));
+    std::memcpy(out, &shop, sizeof(Record));
+    out[offsetof(Shop, isNotNormalStocking)] = shop.isNotNormalStocking ? 1 : 0;
+    std::memset(out + offsetof(Shop, isNotNormalStocking) + 1, 0, 3);
+}
+
+std::string hex(const Shop& shop) {
+    Record bytes;
+    toBytes(shop, bytes);
+    std::string out;
+    char pair[3];
+    for (unsigned char b : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", b);
+        out += pair;
+    }
+    return out;
+}
+
+bool fromHex(const char* text, Shop& out) {
+    Record bytes;
+    for (size_t i = 0; i < sizeof(Record); ++i) {
+        unsigned int b = 0;
+        if (std::sscanf(text + 2 * i, "%2x", &b) != 1) return false;
+        bytes[i] = static_cast<unsigned char>(b);
+    }
+    if (!BuildingFiles::isWellFormed(bytes)) return false;
+    std::memcpy(&out, bytes, sizeof(Record));
+    out.isNotNormalStocking = bytes[offsetof(Shop, isNotNormalStocking)] != 0;
+    return out.floor >= 1 && out.floor <= kMaxFloorCount;
+}
+
+// "<coins> <tickets> <shop count change> <record before> <record after>", the records as hex.
+struct Pending {
+    DataManager::Payment payment;
+    int shopCountChange = 0;
+    Shop before;
+    Shop after;
+};
+
+std::string encode(const Pending& p) {
+    char head[96];
+    std::snprintf(head, sizeof head, "%.6f %d %d ", p.payment.coins, p.payment.tickets, p.shopCountChange);
+    return head + hex(p.before) + " " + hex(p.after);
+}
+
+bool decode(const std::string& text, Pending& p) {
+    char before[2 * sizeof(Shop) + 1] = {};
+    char after[2 * sizeof(Shop) + 1] = {};
+    if (std::sscanf(text.c_str(), "%lf %d %d %80s %80s", &p.payment.coins, &p.payment.tickets,
+                    &p.shopCountChange, before, after) != 5)
+        return false;
+    if (!(p.payment.coins >= 0 && p.payment.coins <= kCoinLimit) || p.payment.tickets < 0 ||
+        p.shopCountChange < -1 || p.shopCountChange > 1)
+        return false;
+    return std::strlen(before) == 2 * sizeof(Shop) && std::strlen(after) == 2 * sizeof(Shop) &&
+           fromHex(before, p.before) && fromHex(after, p.after) && p.before.floor == p.after.floor;
+}
+
+}  // namespace
+
+bool DataManager::canPay(const Payment& payment) {
+    if (getTutorialType() != TutorialEnd) return true;
+    return isMoney(payment.coins) && payment.tickets <= getNowTicket();
+}
+
+// sign +1 takes the payment, −1 gives it back. A payment the player cannot make is waived (tutorial).
+void DataManager::takePayment(const Payment& payment, double sign) {
+    engine::SettingsStore& s = store();
+    if (payment.coins > 0 && (sign < 0 || isMoney(payment.coins))) {
+        const double money = getMoneyInHand() - sign * payment.coins;
+        char text[512];
+        std::snprintf(text, sizeof text, "%.6f", money > 0 ? money : 0.0);
+        s.setStringForKey(store_keys::kMoneyInHand, text);
+        const double used = getUsedTotalMoney() + sign * payment.coins;
+        s.setDoubleForKey(store_keys::kUsedTotalMoney, used > 0 ? used : 0.0);
+    }
+    if (payment.tickets > 0 && (sign < 0 || payment.tickets <= getNowTicket())) {
+        s.setIntegerForKey(store_keys::kTicket, getNowTicket() - static_cast<int>(sign) * payment.tickets);
+    }
+}
+
+bool DataManager::payTogetherWith(const Payment& payment, const std::function<void()>& writes) {
+    if (!canPay(payment)) return false;
+    ++tickDepth_;
+    takePayment(payment, 1);
+    writes();
+    --tickDepth_;
+    store().flush();
+    return true;
+}
+
+bool DataManager::payAndWriteShop(const Payment& payment, const Shop& before, const Shop& after,
+                                  int shopCountChange) {
+    if (!canPay(payment)) return false;
+    // What the payment would be, had it been waived, is not given back later either.
+    Pending pending{payment, shopCountChange, before, after};
+    if (payment.coins > 0 && !isMoney(payment.coins)) pending.payment.coins = 0;
+    if (payment.tickets > getNowTicket()) pending.payment.tickets = 0;
+
+    ++tickDepth_;
+    takePayment(pending.payment, 1);
+    if (shopCountChange != 0)
+        store().setIntegerForKey(store_keys::kShopCount, std::max(getShopCount() + shopCountChange, 0));
+    store().setStringForKey(store_keys::kPendingPurchase, encode(pending));
+    --tickDepth_;
+    store().flush();
+
+    if (!writeShop(after)) {
+        // Nothing was built: the payment goes back in the same commit that drops the note.
+        engine::logf("purchase on floor %d: the record could not be written; the payment was returned",
+                     after.floor);
+        ++tickDepth_;
+        takePayment(pending.payment, -1);
+        if (shopCountChange != 0)
+            store().setIntegerForKey(store_keys::kShopCount, std::max(getShopCount() - shopCountChange, 0));
+        store().deleteValueForKey(store_keys::kPendingPurchase);
+        --tickDepth_;
+        store().flush();
+        return false;
+    }
+    store().deleteValueForKey(store_keys::kPendingPurchase);
+    store().flush();
+    return true;
+}
+
+bool DataManager::purchaseShop(Shop shop, ShopType type) {
+    const Shop before = getBuildShops(shop.floor);
+    if (before.state != Empty || type < 1 || type > kShopTypeCount) {
+        engine::logf("purchase on floor %d refused: the floor is not empty", shop.floor);
+        return false;
+    }
+    const Shop built = constructionRecord(shop.floor, type);
+    if (!payAndWriteShop(Payment{getShopPrice(type), 0}, before, built, 1)) return false;
+    setSaveBuyEndIndex(type - 1);
+    announceConstruction(built);
+    return true;
+}
+
+bool DataManager::purchaseLevelUp(Shop shop) {
+    Shop leveling = shop;
+    leveling.state = LevelingUp;
+    leveling.levelUpStartTime = static_cast<int32_t>(engine::clock().now());
+    if (!payAndWriteShop(Payment{getShopLevelUpPrice(shop.level, shop.type), 0}, shop, leveling))
+        return false;
+    // Rewrites the same record and adds the notification and the analytics of the level-up.
+    setShopLevelUpStart(shop);
+    return true;
+}
+
+bool DataManager::skipWaitWithTickets(int tickets, Shop shop) {
+    Shop done = shop;
+    switch (shop.state) {
+        case Building:
+            done = Shop{};
+            done.type = shop.type;
+            done.state = Built;
+            done.floor = shop.floor;
+            break;
+        case LevelingUp:
+            done.state = Open;
+            done.levelUpStartTime = 0;
+            done.level += 1;
+            break;
+        case Ordering:
+            done.state = OrderArrived;
+            break;
+        default:
+            return false;
+    }
+    if (!payAndWriteShop(Payment{0, tickets}, shop, done)) return false;
+    // The usual transition rewrites the same record and adds its news and analytics.
+    if (shop.state == Building)
+        finalizeShop(shop);
+    else if (shop.state == LevelingUp)
+        setShopLevelUpPlusOne(shop);
+    else
+        setShopWaitStock(shop);
+    return true;
+}
+
+void DataManager::finishInterruptedWrites() {
+    BuildingFiles::removeLeftoverTemporaries();
+    const std::string note = store().getStringForKey(store_keys::kPendingPurchase, "");
+    if (note.empty()) return;
+    Pending p;
+    if (!decode(note, p)) {
+        engine::log("purchase note unreadable; dropped");
+    } else if (const Shop current = getBuildShops(p.after.floor); current == p.after) {
+        engine::logf("purchase on floor %d had been written before the app stopped", p.after.floor);
+    } else if (current == p.before) {
+        if (writeShop(p.after)) {
+            engine::logf("purchase on floor %d finished after the app stopped", p.after.floor);
+        } else {
+            engine::logf("purchase on floor %d could not be finished; the payment was returned",
+                         p.after.floor);
+            ++tickDepth_;
+            takePayment(p.payment, -1);
+            if (p.shopCountChange != 0)
+                store().setIntegerForKey(store_keys::kShopCount,
+                                         std::max(getShopCount() - p.shopCountChange, 0));
+            --tickDepth_;
+        }
+    } else {
+        engine::logf("purchase on floor %d: the floor changed since; left as it is", p.after.floor);
+    }
+    store().deleteValueForKey(store_keys::kPendingPurchase);
+    store().flush();
+}

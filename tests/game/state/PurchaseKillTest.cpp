@@ -1,0 +1,117 @@
+// Stops the process at every disk write of a purchase, as a phone killing the app would, and checks
+// what the next launch makes of the two stores together: the old state or the new, never the coins
+// gone and nothing built.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/base/WriteSteps.h"
+#include "tests/game/state/StateTestBase.h"
+
+namespace {
+
+constexpr int kKilled = 77;
+constexpr int kFinished = 0;
+
+class PurchaseKillTest : public lh_test::StateTestBase {
+  protected:
+    // Runs `purchase` in a child that stops dead at its `stopAt`-th write step (0-based). Returns the
+    // child's exit code: kKilled when it was stopped, kFinished when it ran out of steps first.
+    int runStoppedAt(int stopAt, const std::function<void()>& purchase) {
+        // No database connection may cross the fork: the child opens its own.
+        DataManager::destroyInstance();
+        engine::SettingsStore::resetInstance();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            engine::setLogToStderr(false);
+            int reached = 0;
+            engine::setWriteStepHook([&](engine::WriteStep, std::string_view) {
+                if (reached++ == stopAt) ::_exit(kKilled);
+            });
+            dm().perseJsonData("");
+            purchase();
+            ::_exit(kFinished);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        restartApp();
+        dm().finishInterruptedWrites();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    bool temporariesLeft() {
+        for (const auto& entry : std::filesystem::directory_iterator(writableDir())) {
+            if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(PurchaseKillTest, AShopIsEitherNotBoughtOrBuiltAtEveryWrite) {
+    const double price = dm().getShopPrice(Izakaya);
+    const double money = dm().getMoneyInHand();
+    int steps = 0;
+    int built = 0;
+    for (;; ++steps) {
+        SCOPED_TRACE("stopped at write " + std::to_string(steps));
+        const double usedBefore = dm().getUsedTotalMoney();
+        const int exit = runStoppedAt(steps, [&] { dm().purchaseShop(dm().getBuildShops(2), Izakaya); });
+        const Shop floor = floorRecord(2);
+        if (floor.state == Empty) {
+            EXPECT_EQ(dm().getMoneyInHand(), money);
+            EXPECT_EQ(dm().getShopCount(), 0);
+            EXPECT_EQ(dm().getUsedTotalMoney(), usedBefore);
+        } else {
+            ++built;
+            EXPECT_EQ(floor.state, Building);
+            EXPECT_EQ(floor.type, Izakaya);
+            EXPECT_EQ(dm().getMoneyInHand(), money - price);
+            EXPECT_EQ(dm().getUsedTotalMoney(), usedBefore + price);
+            EXPECT_EQ(dm().getShopCount(), 1);
+        }
+        EXPECT_FALSE(temporariesLeft());
+        if (exit == kFinished) break;
+        ASSERT_EQ(exit, kKilled);
+        // The next round starts from an empty floor again.
+        dm().deleteAllUserDefault();
+        ASSERT_TRUE(dm().perseJsonData(""));
+        ASSERT_EQ(dm().getMoneyInHand(), money);
+    }
+    // The commit of the payment, the sync and the rename of the record, the commit dropping the note.
+    EXPECT_GE(steps, 4);
+    EXPECT_GT(built, 1) << "a stop after the payment must be finished at the next launch";
+}
+
+TEST_F(PurchaseKillTest, ALevelUpAndATicketSkipAreEitherNotPaidOrDone) {
+    struct Case {
+        const char* what;
+        ShopState state;
+        std::function<void()> purchase;
+    };
+    const Case cases[] = {
+        {"level-up for coins", Open, [this] { dm().purchaseLevelUp(dm().getBuildShops(1)); }},
+        {"construction skipped with tickets", Building,
+         [this] { dm().skipWaitWithTickets(3, dm().getBuildShops(1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int stopAt = 0;; ++stopAt) {
+            SCOPED_TRACE(stopAt);
+            writeFloor(1, Izakaya, c.state);
+            dm().setTicketPulusTicket(10 - dm().getNowTicket());
+            const double money = dm().getMoneyInHand();
+            const int exit = runStoppedAt(stopAt, c.purchase);
+            const Shop after = floorRecord(1);
+            const bool paid = dm().getMoneyInHand() != money || dm().getNowTicket() != 10;
+            EXPECT_EQ(paid, after.state != c.state) << "state " << after.state;
+            if (exit == kFinished) break;
+        }
+    }
+}
+
+}  // namespace
