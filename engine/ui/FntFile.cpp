@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,9 +41,29 @@ Attributes readPairs(std::string_view line) {
     return pairs;
 }
 
-float number(const Attributes& pairs, std::string_view key, float fallback = 0.0f) {
+// Sizes and offsets in pixels; a real font stays far below this, and inf or 1e20 would not fit the
+// numbers they become. A value out of range sets `bad` and reads as the fallback.
+constexpr double kLargestPixels = 65536;
+constexpr double kLastCodePoint = 0x10FFFF;
+
+float number(const Attributes& pairs, std::string_view key, bool& bad, float fallback = 0.0f) {
     auto it = pairs.find(key);
-    return it == pairs.end() ? fallback : std::strtof(it->second.c_str(), nullptr);
+    if (it == pairs.end()) return fallback;
+    const double v = std::strtod(it->second.c_str(), nullptr);
+    if (std::fabs(v) <= kLargestPixels) return float(v);
+    bad = true;
+    return fallback;
+}
+
+// A whole number within lo..hi (ids, pages, channels); −1, 1e20, inf or 2.5 set `bad`.
+long whole(const Attributes& pairs, std::string_view key, double lo, double hi, bool& bad,
+           long fallback = 0) {
+    auto it = pairs.find(key);
+    if (it == pairs.end()) return fallback;
+    const double v = std::strtod(it->second.c_str(), nullptr);
+    if (v >= lo && v <= hi && v == std::trunc(v)) return long(v);
+    bad = true;
+    return fallback;
 }
 
 std::string text(const Attributes& pairs, std::string_view key) {
@@ -78,33 +99,36 @@ struct Reader {
 }  // namespace
 
 void FntFile::apply(std::string_view tag, const Attributes& a) {
+    bool& bad = badNumber_;
+    auto px = [&](std::string_view key) { return number(a, key, bad); };
     if (tag == "info") {
         face = text(a, "face");
     } else if (tag == "common") {
-        lineHeight = number(a, "lineHeight");
-        base = number(a, "base");
-        packed = number(a, "packed") != 0;
-        alpha = channelUse(int(number(a, "alphaChnl")));
-        red = channelUse(int(number(a, "redChnl")));
-        green = channelUse(int(number(a, "greenChnl")));
-        blue = channelUse(int(number(a, "blueChnl")));
+        lineHeight = px("lineHeight");
+        base = px("base");
+        packed = whole(a, "packed", 0, 1, bad) != 0;
+        alpha = channelUse(int(whole(a, "alphaChnl", 0, 4, bad)));
+        red = channelUse(int(whole(a, "redChnl", 0, 4, bad)));
+        green = channelUse(int(whole(a, "greenChnl", 0, 4, bad)));
+        blue = channelUse(int(whole(a, "blueChnl", 0, 4, bad)));
         sawCommon_ = true;
     } else if (tag == "page") {
-        pages[int(number(a, "id", -1))] = text(a, "file");
+        pages[int(whole(a, "id", 0, 255, bad, -1))] = text(a, "file");
     } else if (tag == "char") {
         Glyph g;
-        g.rect = {number(a, "x"), number(a, "y"), number(a, "width"), number(a, "height")};
-        g.xOffset = number(a, "xoffset");
-        g.yOffset = number(a, "yoffset");
-        g.xAdvance = number(a, "xadvance");
-        g.page = int(number(a, "page"));
-        g.channel = int(number(a, "chnl", float(kAllChannels)));
-        glyphs[char32_t(number(a, "id"))] = g;
+        g.rect = {px("x"), px("y"), px("width"), px("height")};
+        g.xOffset = px("xoffset");
+        g.yOffset = px("yoffset");
+        g.xAdvance = px("xadvance");
+        g.page = int(whole(a, "page", 0, 255, bad));
+        g.channel = int(whole(a, "chnl", 0, 15, bad, kAllChannels));
+        glyphs[char32_t(whole(a, "id", 0, kLastCodePoint, bad))] = g;
     } else if (tag == "kerning") {
-        kernings[{char32_t(number(a, "first")), char32_t(number(a, "second"))}] = number(a, "amount");
+        kernings[{char32_t(whole(a, "first", 0, kLastCodePoint, bad)),
+                  char32_t(whole(a, "second", 0, kLastCodePoint, bad))}] = px("amount");
     } else if (tag == "distanceField") {
         fieldType = text(a, "fieldType");
-        distanceRange = number(a, "distanceRange");
+        distanceRange = px("distanceRange");
     }
 }
 
@@ -120,7 +144,7 @@ std::optional<FntFile> FntFile::parseText(std::string_view source) {
         font.apply(line.substr(0, space),
                    readPairs(space == std::string_view::npos ? std::string_view{} : line.substr(space + 1)));
     }
-    if (!font.sawCommon_) return std::nullopt;
+    if (!font.sawCommon_ || font.badNumber_) return std::nullopt;
     return font;
 }
 
@@ -154,6 +178,10 @@ std::optional<FntFile> FntFile::parseXml(std::string_view source, std::string& e
     }
     if (!font.sawCommon_) {
         error = "no <common> element";
+        return std::nullopt;
+    }
+    if (font.badNumber_) {
+        error = "a number out of range (an id, page, channel or size)";
         return std::nullopt;
     }
     return font;
@@ -255,7 +283,7 @@ std::optional<FntFile> FntFile::parse(const std::vector<uint8_t>& bytes, std::st
         error = "the JSON form is not read; export the font as text, XML or binary .fnt";
     } else {
         font = parseText(view);
-        if (!font) error = "not a bitmap font (no common line)";
+        if (!font) error = "not a bitmap font (no common line), or a number out of range";
     }
     if (!font) {
         logf("BitmapFont %.*s: %s", int(sourceName.size()), sourceName.data(), error.c_str());

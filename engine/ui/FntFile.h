@@ -53,6 +53,7 @@ class FntFile {
     static std::optional<FntFile> parseXml(std::string_view text, std::string& error);
     static std::optional<FntFile> parseBinary(const std::vector<uint8_t>& bytes, std::string& error);
     bool sawCommon_ = false;
+    bool badNumber_ = false;
 };
 
 }  // namespace engine

@@ -218,7 +218,7 @@ TEST_F(LabelTest, BitmapFontPlacesGlyphsAndReportsMissingOnes) {
     EXPECT_FALSE(LabelBMFont::create("1", "fonts/bad.fnt"));
 
     // Ids, pages and sizes no integer holds are a refused file, not undefined conversions.
-    const std::string good = kFnt;
+    const std::string good = lhtest::kDigitsFnt;
     const std::pair<std::string, std::string> spoiled[] = {
         {"page id=0", "page id=-1"},  {"page id=0", "page id=1e20"},  {"page id=0", "page id=inf"},
         {"char id=49", "char id=-1"}, {"char id=49", "char id=1e20"}, {"page=0 chnl", "page=inf chnl"},
