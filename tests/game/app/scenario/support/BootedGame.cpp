@@ -72,6 +72,7 @@ void BootedGameFixture::buildTower(int floors) {
     DataManager* data = DataManager::getInstance();
     ASSERT_TRUE(data->perseJsonData(shippedServerFile("LanternHill/json/dev_init_test.json")));
     data->setTutorialType(static_cast<TutorialType>(99));
+    data->openingEnd();
     while (data->getNowBuildingMaxRank() < floors) ASSERT_TRUE(data->addFloor(false));
     const ShopState states[] = {Empty, Building, Built, Open, LevelingUp, Ordering, OrderArrived, Selling};
     const int now = static_cast<int>(engine::clock().now());

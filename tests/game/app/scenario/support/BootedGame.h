@@ -24,8 +24,8 @@ class BootedGameFixture : public GameTestFixture {
     // Steps frames until the splash has handed over to the main scene (or maxSeconds passed).
     bool reachMainScene(double maxSeconds = 10);
 
-    // Before boot: the game document read, the tutorial finished and a tower of `floors` storeys (the
-    // lobby not counted) cycling through every shop state, type and level.
+    // Before boot: the game document read, the opening and the tutorial finished and a tower of
+    // `floors` storeys (the lobby not counted) cycling through every shop state, type and level.
     void buildTower(int floors);
 
     // A document of the server's copy, "LanternHill/json/dev_init_test.json".
