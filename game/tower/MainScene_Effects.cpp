@@ -8,9 +8,11 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/state/DataManager.h"
+#include "game/story/StoryLayer.h"
 #include "game/tower/MainScene.h"
 
 using namespace engine;
@@ -153,8 +155,21 @@ void MainScene::showAppWebWall() {
 // --- the milestone story and its share offer
 
 void MainScene::showMiddleStoryLayer() {
-    // Opens StoryLayer (and, when it closes, showMiddleAlert) once the story player exists.
-    log("MainScene: the milestone story is not part of this build yet");
+    auto story = StoryLayer::create(false, DataManager::getInstance()->getEndStoryIndex());
+    if (!story) {
+        log("MainScene: the milestone story cannot be shown");
+        return;
+    }
+    middleStoryPlaying = true;
+    openIsOtherViewMode(true);
+    story->setPosition(0, 0);
+    story->setCloseButtonCallBack([this] {
+        openIsOtherViewMode(false);
+        showMiddleAlert();
+        middleStoryPlaying = false;
+        AudioManager::getInstance()->playBgm(AudioManager::Main, true);
+    });
+    addChild(story, 5);
 }
 
 void MainScene::showMiddleAlert() {
