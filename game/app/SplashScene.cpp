@@ -17,6 +17,7 @@
 #include "game/services/AppConfig.h"
 #include "game/state/DataManager.h"
 #include "game/state/SavedGameGuard.h"
+#include "game/story/OpeningLayer.h"
 #include "game/tower/MainScene.h"
 
 namespace {
@@ -210,6 +211,8 @@ void SplashScene::nextSceneCheck(float dt) {
 }
 
 void SplashScene::goToNextScene() {
-    // The opening sequence for a first start does not exist yet: every player goes to the tower.
-    engine::Director::getInstance()->replaceScene(MainScene::createScene());
+    if (DataManager::getInstance()->getisOpeningEnd())
+        engine::Director::getInstance()->replaceScene(MainScene::createScene());
+    else
+        engine::Director::getInstance()->replaceScene(OpeningLayer::createScene(false));
 }

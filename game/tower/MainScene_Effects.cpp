@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/WebView.h"
+#include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
@@ -19,6 +20,7 @@
 #include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/story/StoryLayer.h"
 #include "game/story/UnderTutorialLayer.h"
 #include "game/tower/AdPanel.h"
 #include "game/tower/AdWallView.h"
@@ -230,8 +232,21 @@ void MainScene::showAppWebWall() {
 // --- the milestone story and its share offer
 
 void MainScene::showMiddleStoryLayer() {
-    // Opens StoryLayer (and, when it closes, showMiddleAlert) once the story player exists.
-    log("MainScene: the milestone story is not part of this build yet");
+    auto story = StoryLayer::create(false, DataManager::getInstance()->getEndStoryIndex());
+    if (!story) {
+        log("MainScene: the milestone story cannot be shown");
+        return;
+    }
+    middleStoryPlaying = true;
+    openIsOtherViewMode(true);
+    story->setPosition(0, 0);
+    story->setCloseButtonCallBack([this] {
+        openIsOtherViewMode(false);
+        showMiddleAlert();
+        middleStoryPlaying = false;
+        AudioManager::getInstance()->playBgm(AudioManager::Main, true);
+    });
+    addChild(story, 5);
 }
 
 void MainScene::showMiddleAlert() {

@@ -260,6 +260,8 @@ std::string ScenarioPlayer::stateJson() {
     w.Int(data->getTutorialType());
     w.Key("openingEnd");
     w.Bool(data->getisOpeningEnd());
+    w.Key("endStoryIndex");
+    w.Int(data->getEndStoryIndex());
     w.Key("maxRank");
     w.Int(data->getNowBuildingMaxRank());
     w.Key("totalSalesMoney");

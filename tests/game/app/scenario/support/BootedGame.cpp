@@ -80,6 +80,7 @@ void BootedGameFixture::buildTower(int floors, bool loginBonusDue) {
     DataManager* data = DataManager::getInstance();
     ASSERT_TRUE(data->perseJsonData(shippedServerFile("LanternHill/json/dev_init_test.json")));
     data->setTutorialType(static_cast<TutorialType>(99));
+    data->openingEnd();
     if (!loginBonusDue) data->setLoginBonusTimeNowTime();
     while (data->getNowBuildingMaxRank() < floors) ASSERT_TRUE(data->addFloor(false));
     const ShopState states[] = {Empty, Building, Built, Open, LevelingUp, Ordering, OrderArrived, Selling};

@@ -27,9 +27,10 @@ class BootedGameFixture : public GameTestFixture {
     // settings store and files; boot() starts it again.
     void killGame();
 
-    // Before boot: the game document read, the tutorial finished and a tower of `floors` storeys (the
-    // lobby not counted) cycling through every shop state, type and level. Unless `loginBonusDue`,
-    // today's login bonus counts as taken, so that a later start shows the tower without the card.
+    // Before boot: the game document read, the opening and the tutorial finished and a tower of
+    // `floors` storeys (the lobby not counted) cycling through every shop state, type and level. Unless
+    // `loginBonusDue`, today's login bonus counts as taken, so that a later start shows the tower
+    // without the card.
     void buildTower(int floors, bool loginBonusDue = false);
 
     // A document of the server's copy, "LanternHill/json/dev_init_test.json".

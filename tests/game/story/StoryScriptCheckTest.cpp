@@ -1,0 +1,214 @@
+// The shipped scripts, read with the game's own reader and checked against what the players can show:
+// known speakers, music and sounds, faces their portraits have, one background, and lines that fit the
+// text box at its font size. Each script file is a row of kScripts; a new script is a new row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/FileUtils.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/ui/Label.h"
+#include "game/story/StoryCast.h"
+#include "game/story/StoryScript.h"
+#include "testkit/GameTestFixture.h"
+
+namespace {
+
+struct ScriptRules {
+    std::string file;
+    int minLines;
+    int maxLines;
+    // Who may have a line; "" is narration.
+    std::vector<std::string> names;
+    // An episode of the story player: faces, sounds, one background and one music track.
+    bool episode;
+    // The text box the lines are typed into.
+    const char* font;
+    float fontSize;
+    engine::Size box;
+    // Lines of this name are markers, never shown (the tutorial's segment ends); empty for none.
+    std::string markerName = {};
+};
+
+std::vector<std::string> episodeNames() {
+    std::vector<std::string> names = {"", std::string(StoryCast::kPlayer)};
+    for (int i = 0; i < StoryCast::speakerCount(); ++i) names.emplace_back(StoryCast::speakerAt(i)->name);
+    return names;
+}
+
+std::vector<ScriptRules> scripts() {
+    std::vector<ScriptRules> rows;
+    for (int episode = 0; episode <= 10; ++episode)
+        rows.push_back({StoryScript::fileForEpisode(episode),
+                        25,
+                        60,
+                        episodeNames(),
+                        true,
+                        "HiraKakuProN-W3",
+                        30,
+                        {579, 192}});
+    return rows;
+}
+
+// The face children a speaker's portrait has ("face1", "face2", ...).
+std::set<std::string> facesOf(const StoryCast::Speaker& speaker) {
+    std::set<std::string> faces;
+    if (auto node = engine::LayoutLoader::createNode(speaker.timeline))
+        for (const auto& child : node->getChildren())
+            if (child->getName().find("face") != std::string::npos) faces.insert(child->getName());
+    return faces;
+}
+
+// The lines the text box breaks the text into.
+std::vector<std::string> wrapped(const std::string& text, const ScriptRules& rules) {
+    auto label = engine::Label::createWithSystemFont(text, rules.font, rules.fontSize, {rules.box.width, 0});
+    return label->getLines();
+}
+
+bool fits(const std::string& text, const ScriptRules& rules) {
+    auto label = engine::Label::createWithSystemFont(text, rules.font, rules.fontSize, {rules.box.width, 0});
+    return float(label->getLines().size()) * label->getLineHeight() <= rules.box.height;
+}
+
+// Japanese text does not start a line with closing punctuation or a small kana.
+bool startsBadly(const std::string& line) {
+    static const char* const kNotAtStart[] = {"、", "。", "，", "．", "！", "？", "」", "』",
+                                              "）", "】", "…",  "ー", "っ", "ゃ", "ゅ", "ょ",
+                                              "ッ", "ャ", "ュ", "ョ", "♪",  "♡"};
+    for (const char* mark : kNotAtStart)
+        if (line.rfind(mark, 0) == 0) return true;
+    return false;
+}
+
+// Every reason the players would show this script other than its writer meant.
+std::vector<std::string> problemsOf(const StoryScript& script, const ScriptRules& rules) {
+    std::vector<std::string> problems;
+    if (!script.isValid()) return {"unreadable: " + script.getError()};
+    const int count = int(script.size());
+    if (count < rules.minLines || count > rules.maxLines)
+        problems.push_back(std::to_string(count) + " lines, not " + std::to_string(rules.minLines) + "-" +
+                           std::to_string(rules.maxLines));
+    std::string lastSpeaker, onScreen;
+    for (int i = 0; i < count; ++i) {
+        const StoryScriptLine& line = script.getLines()[size_t(i)];
+        const std::string at = "line " + std::to_string(i + 1) + ": ";
+        if (std::find(rules.names.begin(), rules.names.end(), line.name) == rules.names.end())
+            problems.push_back(at + "unknown speaker \"" + line.name + "\"");
+        if (!rules.markerName.empty() && line.name == rules.markerName) continue;
+        if (line.text.empty()) problems.push_back(at + "no text");
+        if (!fits(line.text, rules)) problems.push_back(at + "does not fit the text box");
+        const auto rows = wrapped(line.text, rules);
+        for (size_t r = 1; r < rows.size(); ++r)
+            if (startsBadly(rows[r]))
+                problems.push_back(at + "a row starts with \"" + rows[r].substr(0, 3) + "\"");
+        if (!rules.episode) continue;
+
+        const StoryCast::Speaker* speaker = StoryCast::speaker(line.name);
+        const bool narration = line.name.empty();
+        if (i == 0) {
+            const int back = std::atoi(line.back.c_str());
+            if (back < 1 || back > StoryCast::kBackgroundCount) problems.push_back(at + "no background 1-6");
+            if (!StoryCast::music(line.bgm)) problems.push_back(at + "unknown music \"" + line.bgm + "\"");
+        } else if (!line.back.empty() || !line.bgm.empty()) {
+            problems.push_back(at + "background or music after the first line are ignored");
+        }
+        if (!line.sound.empty() && !StoryCast::sound(line.sound))
+            problems.push_back(at + "unknown sound \"" + line.sound + "\"");
+        if (!line.sound.empty() && narration) problems.push_back(at + "narration plays no sound");
+        if (!line.face.empty() && (!speaker || !facesOf(*speaker).count(line.face)))
+            problems.push_back(at + "no face \"" + line.face + "\" for \"" + line.name + "\"");
+
+        // The portrait on screen, as the player keeps it: narration sends it away, and the speaker who
+        // spoke last does not come back by speaking again.
+        if (narration) {
+            onScreen.clear();
+        } else if (speaker) {
+            if (line.name != lastSpeaker) onScreen = line.name;
+            lastSpeaker = line.name;
+            if (onScreen != line.name)
+                problems.push_back(at + "\"" + line.name + "\" speaks without a portrait");
+        }
+    }
+    return problems;
+}
+
+class StoryScriptCheck : public lh_test::GameTestFixture {
+  protected:
+    void SetUp() override {
+        GameTestFixture::SetUp();
+        auto& files = engine::FileUtils::getInstance();
+        files.setResourceRoots({LH_SOURCE_ASSETS_DIR, LH_GENERATED_ASSETS_DIR});
+        files.setSearchPaths({"artwork", "fonts", "StoryJson"});
+    }
+};
+
+TEST_F(StoryScriptCheck, EveryShippedScriptPlaysAsWritten) {
+    for (const ScriptRules& rules : scripts()) {
+        const std::vector<std::string> problems = problemsOf(StoryScript::load(rules.file), rules);
+        std::string all;
+        for (const auto& p : problems) all += "\n  " + p;
+        EXPECT_TRUE(problems.empty()) << rules.file << all;
+    }
+}
+
+TEST_F(StoryScriptCheck, TheEpisodesUseEveryMusicSoundFaceAndBackgroundAndEverySpeaker) {
+    std::set<std::string> music, sounds, faces, backs, names;
+    for (const ScriptRules& rules : scripts()) {
+        const StoryScript script = StoryScript::load(rules.file);
+        music.insert(script.getBgm());
+        for (const auto& line : script.getLines()) {
+            if (!line.sound.empty()) sounds.insert(line.sound);
+            if (!line.face.empty()) faces.insert(line.face);
+            if (!line.back.empty()) backs.insert(line.back);
+            names.insert(line.name);
+        }
+    }
+    EXPECT_EQ(music, (std::set<std::string>{"kaichoroom.mp3", "jimusyo.mp3", "shiriasu.mp3", "tv.mp3",
+                                            "heiwa.mp3"}));
+    EXPECT_EQ(sounds, (std::set<std::string>{"door-close.mp3", "rustling-of-clothes.mp3", "batan.mp3",
+                                             "curtain.mp3", "dogo.mp3", "clapping_short.mp3"}));
+    EXPECT_EQ(faces, (std::set<std::string>{"face1", "face2", "face3", "face4", "face5"}));
+    EXPECT_EQ(backs, (std::set<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(names, (std::set<std::string>{"", "俺", "会長", "くみ", "陣内", "なつき"}));
+}
+
+TEST_F(StoryScriptCheck, RefusesWhatThePlayerWouldShowWrongly) {
+    ScriptRules rules = scripts().front();
+    rules.minLines = 1;
+    const std::string first = R"({"text": "夜。", "name": "", "back": "1", "bgm": "tv.mp3"})";
+    std::string tooLong;
+    for (int i = 0; i < 90; ++i) tooLong += "夜";
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"text": "やあ", "name": "店長"})", "unknown speaker"},
+        {R"({"text": "やあ", "name": "くみ", "sound": "boom.mp3"})", "unknown sound"},
+        {R"({"text": ")" + tooLong + R"(", "name": "くみ"})", "does not fit"},
+        {R"({"text": "ドン", "name": "", "sound": "dogo.mp3"})", "narration plays no sound"},
+        {R"({"text": "ビルが五階建てになった夜。事務所の窓から見える坂の景色も、少しだけ高くなった。", "name": ""})",
+         "a row starts with \"。\""},
+        {R"({"text": "やあ", "name": "くみ", "face": "face9"})", "no face \"face9\""},
+        {R"({"text": "うん", "name": "俺", "face": "face2"})", "no face \"face2\" for \"俺\""},
+        {R"({"text": "やあ", "name": "くみ", "bgm": "heiwa.mp3"})", "are ignored"},
+    };
+    for (const auto& [line, expected] : cases) {
+        const std::string text = R"({"story": [)" + first + "," + line + "]}";
+        std::string all;
+        for (const std::string& p : problemsOf(StoryScript::parse(text), rules)) all += p + "\n";
+        EXPECT_NE(all.find(expected), std::string::npos) << line << " should be refused for: " << expected;
+    }
+    const auto music = problemsOf(
+        StoryScript::parse(R"({"story": [{"text": "a", "back": "2", "bgm": "rock.mp3"}]})"), rules);
+    EXPECT_EQ(music, std::vector<std::string>{"line 1: unknown music \"rock.mp3\""});
+    // くみ leaves with the narration and would speak her next line without her portrait.
+    const auto gone = problemsOf(
+        StoryScript::parse(
+            R"({"story": [)" + first +
+            R"(, {"text": "a", "name": "くみ"}, {"text": "b", "name": ""}, {"text": "c", "name": "くみ"}]})"),
+        rules);
+    EXPECT_EQ(gone, std::vector<std::string>{"line 4: \"くみ\" speaks without a portrait"});
+}
+
+}  // namespace
