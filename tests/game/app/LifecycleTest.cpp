@@ -21,6 +21,7 @@ class LifecycleTest : public lh_test::BootedGameFixture {
         ASSERT_TRUE(data()->perseJsonData(shippedServerFile("LanternHill/json/dev_init_test.json")));
         data()->setTicketPulusTicket(7);
         data()->setTutorialType(stage);
+        data()->openingEnd();
     }
 };
 

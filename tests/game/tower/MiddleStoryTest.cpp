@@ -19,6 +19,7 @@ class MiddleStoryTest : public lh_test::TowerTestBase {
         finishTutorial();
         dm().openingEnd();
         dm().setEndStoryIndexPlusOne();  // the prologue has been seen
+        dm().setLoginBonusTimeNowTime();  // today's stamp card has been seen
         growTo(5);
         writeFloor(4, Izakaya, Built);  // shown as 5F, the first story floor
         writeFloor(5, Bar, Built);

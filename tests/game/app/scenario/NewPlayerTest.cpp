@@ -13,6 +13,7 @@
 #include "game/state/DataManager.h"
 #include "game/story/OpeningLayer.h"
 #include "game/story/StoryLayer.h"
+#include "game/story/UnderTutorialLayer.h"
 #include "game/tower/MainScene.h"
 #include "tests/game/app/scenario/support/BootedGame.h"
 
@@ -71,8 +72,9 @@ TEST_F(NewPlayerTest, SplashOpeningPrologueThenTheTowerAndAMilestoneEpisodeAsItG
     EXPECT_EQ(data->getEndStoryIndex(), 1);
     EXPECT_EQ(data->getTutorialType(), 0) << "the tutorial comes next";
 
-    // Later: the tutorial done and the tower grown, the shop on 5F opens.
+    // Later: the tutorial done (its bubble gone) and the tower grown, the shop on 5F opens.
     data->setTutorialType(static_cast<TutorialType>(99));
+    if (UnderTutorialLayer* overlay = front<MainScene>()->getTutorialLayer()) overlay->setVisible(false);
     while (data->getNowBuildingMaxRank() < 5) ASSERT_TRUE(data->addFloor(false));
     Shop shop = data->getBuildShops(4);
     shop.type = Izakaya;
