@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "game/app/NativeManager.h"
-#include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
 #include "game/state/StateEngine.h"
 
