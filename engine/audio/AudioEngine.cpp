@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/base/FileUtils.h"
@@ -31,7 +32,33 @@ void AudioEngine::installBackend(std::unique_ptr<AudioBackend> backend) {
     backend_->setFinishReport([this](int id) { deliverFinish(id); });
 }
 
+void AudioEngine::openBackendInBackground(std::function<std::unique_ptr<AudioBackend>()> open) {
+    takeOverOpenedBackend(true);
+    opening_ = std::async(std::launch::async, std::move(open));
+}
+
+void AudioEngine::finishOpeningBackend() {
+    takeOverOpenedBackend(true);
+}
+
+void AudioEngine::takeOverOpenedBackend(bool wait) {
+    if (!opening_.valid()) return;
+    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    std::unique_ptr<AudioBackend> opened = opening_.get();
+    if (!opened) return;
+    for (const auto& [id, track] : tracks_) backend_->stop(id);
+    installBackend(std::move(opened));
+    log(std::string("audio: using the ") + backend_->name() + " backend");
+    for (auto& [id, track] : tracks_) {
+        const std::string fullPath = FileUtils::getInstance().fullPathForFilename(track.path);
+        if (fullPath.empty() || !backend_->start(id, fullPath, track.loop, track.volume)) continue;
+        if (track.state == AudioState::Paused) backend_->pause(id);
+    }
+}
+
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    // A backend still being opened would otherwise take over afterwards.
+    if (opening_.valid()) opening_.get();
     for (const auto& [id, track] : tracks_) backend_->stop(id);
     tracks_.clear();
     installBackend(std::move(backend));
@@ -76,6 +103,7 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume) {
         return kInvalidId;
     }
     ensureTicking();
+    takeOverOpenedBackend(false);
     const int id = nextId_++;
     volume = clampVolume(volume);
     if (!backend_->start(id, fullPath, loop, volume)) {
@@ -188,6 +216,7 @@ void AudioEngine::deliverFinish(int id) {
 }
 
 void AudioEngine::update() {
+    takeOverOpenedBackend(false);
     backend_->update();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,13 @@ class AudioEngine {
     // Null installs the virtual backend.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
+    // Opens a backend on a thread of its own (finding and opening a sound device can take a tenth of a
+    // second, longer without one) while the current backend goes on. Once it is open it takes over
+    // at the next frame or play2d: every track then playing or paused starts again on it from the
+    // beginning, in the same state and at the same volume, under the same id.
+    void openBackendInBackground(std::function<std::unique_ptr<AudioBackend>()> open);
+    // Waits for a backend being opened in the background and takes it over now.
+    void finishOpeningBackend();
 
     // The scheduler whose frames drive the engine (finishes are delivered from its update, on the
     // game thread). Null, the default, means the director's scheduler, whichever director is current
@@ -85,6 +93,7 @@ class AudioEngine {
 
     AudioEngine();
     void installBackend(std::unique_ptr<AudioBackend> backend);
+    void takeOverOpenedBackend(bool wait);
     void deliverFinish(int id);
     Scheduler* scheduler() const;
     void ensureTicking();
@@ -92,6 +101,7 @@ class AudioEngine {
     const Track* find(int id) const;
 
     std::unique_ptr<AudioBackend> backend_;
+    std::future<std::unique_ptr<AudioBackend>> opening_;
     std::map<int, Track> tracks_;
     int nextId_ = 1;
     CallCounts counts_;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/FileBatch.h"
 #include "engine/base/Log.h"
 #include "engine/base/WriteSteps.h"
 
@@ -56,27 +58,7 @@ std::string defaultWritablePath() {
     return "./";
 }
 
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void syncDirectoryOf(const std::string& path) {
-    const fs::path parent = fs::path(path).parent_path();
-    const std::string dir = parent.empty() ? std::string(".") : parent.string();
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+std::atomic<bool> syncToDisk{true};
 
 }  // namespace
 
@@ -166,41 +148,24 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
         log("FileUtils: atomic write with an empty path");
         return false;
     }
-    // A unique temporary per write: two writers of the same file never share a half-written temp.
-    std::string temp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        logf("FileUtils: cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    struct stat existing {};
-    ::fchmod(fd, ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
-
-    const char* failedStep = nullptr;
-    if (!writeAll(fd, static_cast<const uint8_t*>(data), size)) {
-        failedStep = "write";
-    } else {
-        reachWriteStep(WriteStep::FileSync, path);
-        if (::fsync(fd) != 0) failedStep = "fsync";
-    }
-    int savedErrno = errno;
-    if (::close(fd) != 0 && !failedStep) {
-        failedStep = "close";
-        savedErrno = errno;
-    }
-    if (!failedStep) reachWriteStep(WriteStep::FileRename, path);
-    if (!failedStep && ::rename(temp.c_str(), path.c_str()) != 0) {
-        failedStep = "rename";
-        savedErrno = errno;
-    }
-    if (failedStep) {
-        ::unlink(temp.c_str());
-        logf("FileUtils: writing %s failed at %s: %s", path.c_str(), failedStep, std::strerror(savedErrno));
+    FileBatch batch;
+    batch.add(path, data, size);
+    batch.stage();
+    if (!batch.commit(0)) {
+        logf("FileUtils: writing %s failed at %s", path.c_str(), batch.error(0).c_str());
         return false;
     }
     // Makes the rename itself durable, not only the bytes.
-    syncDirectoryOf(path);
+    batch.syncFolders();
     return true;
+}
+
+void FileUtils::setSyncToDisk(bool on) {
+    syncToDisk = on;
+}
+
+bool FileUtils::syncsToDisk() {
+    return syncToDisk;
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {

@@ -42,6 +42,12 @@ class FileUtils {
         return writeFileAtomically(path, text.data(), text.size());
     }
 
+    // Off only for a folder that is thrown away afterwards (the simulator's): writes stay atomic
+    // (temporary file and rename) but skip every fsync, the settings store's included. Process-wide;
+    // the game itself always syncs.
+    static void setSyncToDisk(bool on);
+    static bool syncsToDisk();
+
     bool isFileExist(const std::string& path) const;
     bool removeFile(const std::string& path) const;
     bool createDirectory(const std::string& path) const;

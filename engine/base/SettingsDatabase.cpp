@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kSetupSql =
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=NORMAL;";
+// A folder that is thrown away afterwards needs no syncs at all, not even the checkpoint's.
+constexpr const char* kNoSyncSql = "PRAGMA synchronous=OFF;";
 constexpr const char* kSchemaSql =
     "CREATE TABLE IF NOT EXISTS settings("
     " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
@@ -159,6 +161,11 @@ SettingsDatabase::OpenResult SettingsDatabase::openAndLoad(bool readOnly) {
         if (auto r = step(sqlite3_exec(db_, kSetupSql, nullptr, nullptr, nullptr), "setup");
             r != OpenResult::Ok)
             return r;
+        if (!FileUtils::syncsToDisk()) {
+            if (auto r = step(sqlite3_exec(db_, kNoSyncSql, nullptr, nullptr, nullptr), "setup");
+                r != OpenResult::Ok)
+                return r;
+        }
         // We checkpoint ourselves: SQLite's automatic one stalls a commit for milliseconds.
         sqlite3_wal_autocheckpoint(db_, 0);
     }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ sqlite3* openConnection(const std::string& path) {
         sqlite3_close(db);
         return nullptr;
     }
+    if (!FileUtils::syncsToDisk()) sqlite3_exec(db, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
     return db;
 }
 

@@ -93,7 +93,94 @@ void Renderer::updateView() {
     view_.designSize = {designWidth_, view_.scale > 0 ? float(h) / view_.scale : 0.0f};
 }
 
+void Renderer::beginFingerprint() {
+    fingerprinting_ = true;
+    fingerprint_ = kHashSeed;
+    mix(fingerprint_, view_.pixelWidth);
+    mix(fingerprint_, view_.pixelHeight);
+    quads_.clear();
+    quadsComparable_ = true;
+}
+
+uint64_t Renderer::endFingerprint() {
+    fingerprinting_ = false;
+    return fingerprint_;
+}
+
+uint64_t Renderer::drawHash(const Texture* texture, const TextureRegion* region, const Rect& quad,
+                            const AffineTransform& world, const Color4B& color) {
+    uint64_t hash = kHashSeed;
+    if (texture) mix(hash, texture->contentSerial());
+    if (region) {
+        mix(hash, region->rect);
+        mix(hash, region->rotated);
+    }
+    mix(hash, quad);
+    mix(hash, world);
+    mix(hash, color);
+    return hash;
+}
+
+void Renderer::recordDraw(uint64_t hash, const Rect& quad, const AffineTransform& world) {
+    if (!view_.clips.empty()) mix(hash, view_.clips.back());
+    mix(fingerprint_, hash);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vec2& corner : {Vec2{quad.getMinX(), quad.getMinY()}, Vec2{quad.getMaxX(), quad.getMinY()},
+                               Vec2{quad.getMaxX(), quad.getMaxY()}, Vec2{quad.getMinX(), quad.getMaxY()}}) {
+        const Vec2 p = toPixels(world.apply(corner));
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    // Filtering may reach a pixel beyond the quad's edge.
+    Rect pixels{std::floor(x0) - 2, std::floor(y0) - 2, std::ceil(x1) - std::floor(x0) + 4,
+                std::ceil(y1) - std::floor(y0) + 4};
+    const Rect full{0, 0, float(view_.pixelWidth), float(view_.pixelHeight)};
+    quads_.push_back(
+        {hash, intersect(view_.clips.empty() ? full : view_.clips.back(), intersect(full, pixels))});
+}
+
+Rect Renderer::changedArea() const {
+    const Rect whole{0, 0, view_.designSize.width, view_.designSize.height};
+    if (!quadsComparable_ || !shownComparable_ || quads_.size() != shownQuads_.size()) return whole;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](const Rect& r) {
+        if (r.size.width <= 0 || r.size.height <= 0) return;
+        x0 = std::min(x0, r.getMinX());
+        y0 = std::min(y0, r.getMinY());
+        x1 = std::max(x1, r.getMaxX());
+        y1 = std::max(y1, r.getMaxY());
+    };
+    for (size_t i = 0; i < quads_.size(); ++i) {
+        if (quads_[i].hash == shownQuads_[i].hash) continue;
+        add(quads_[i].pixels);
+        add(shownQuads_[i].pixels);
+    }
+    if (x1 < x0) return {0, 0, 0, 0};
+    const float s = view_.scale;
+    return {x0 / s, view_.designSize.height - y1 / s, (x1 - x0) / s, (y1 - y0) / s};
+}
+
+void Renderer::drawFingerprinted(const std::function<void()>& visit, bool whole, const Color4B& background) {
+    if (whole) {
+        clear(background);
+        visit();
+    } else if (const Rect area = changedArea(); area.size.width > 0 && area.size.height > 0) {
+        pushClip(area);
+        drawSolidRect(area, AffineTransform::identity(), background);
+        visit();
+        popClip();
+    }
+    shownQuads_.swap(quads_);
+    shownComparable_ = quadsComparable_;
+}
+
 void Renderer::clear(const Color4B& color) {
+    if (fingerprinting_) {
+        mix(fingerprint_, color);
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -106,6 +193,13 @@ void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const 
                            const AffineTransform& world, const Color4B& color, bool flipX, bool flipY,
                            BlendMode blend) {
     if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty()) return;
+    if (fingerprinting_) {
+        uint64_t hash = drawHash(&texture, &region, quad, world, color);
+        mix(hash, flipX);
+        mix(hash, flipY);
+        recordDraw(hash, quad, world);
+        return;
+    }
     SDL_Texture* sdlTex = texture.sdlTexture(renderer_);
     if (!sdlTex) return;
     ++drawCalls_;
@@ -316,6 +410,10 @@ bool Renderer::ensureScratch(uint32_t format, int width, int height) {
 void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& world, const Color4B& color,
                              BlendMode blend) {
     if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty()) return;
+    if (fingerprinting_) {
+        recordDraw(drawHash(nullptr, nullptr, quad, world, color), quad, world);
+        return;
+    }
     ++drawCalls_;
     // A flat colour is the same picture straight or premultiplied.
     const bool additive = blend == BlendMode::Additive || blend == BlendMode::PremultipliedAdditive;
@@ -347,6 +445,12 @@ void Renderer::drawTextureFan(Texture& texture, const TextureRegion& region, con
                               const AffineTransform& world, const Color4B& color,
                               const std::vector<Vec2>& unitPoints) {
     if (color.a == 0 || unitPoints.size() < 3 || isClipEmpty()) return;
+    if (fingerprinting_) {
+        uint64_t hash = drawHash(&texture, &region, quad, world, color);
+        for (const Vec2& point : unitPoints) mix(hash, point);
+        recordDraw(hash, quad, world);
+        return;
+    }
     SDL_Texture* sdlTex = texture.sdlTexture(renderer_);
     if (!sdlTex) return;
     ++drawCalls_;
@@ -384,11 +488,19 @@ void Renderer::pushClip(const Rect& worldRect) {
     Rect full{0, 0, float(view_.pixelWidth), float(view_.pixelHeight)};
     Rect outer = view_.clips.empty() ? full : view_.clips.back();
     view_.clips.push_back(intersect(outer, pixels));
+    if (fingerprinting_) {
+        mix(fingerprint_, view_.clips.back());
+        return;
+    }
     applyClip();
 }
 
 void Renderer::popClip() {
     if (!view_.clips.empty()) view_.clips.pop_back();
+    if (fingerprinting_) {
+        mix(fingerprint_, view_.clips.size());
+        return;
+    }
     applyClip();
 }
 
@@ -419,7 +531,15 @@ void Renderer::applyClip() const {
 bool Renderer::pushTarget(Texture& target, const Size& designSize) {
     SDL_Texture* sdlTex = target.sdlTexture(renderer_);
     if (!sdlTex || !target.isRenderTarget() || designSize.width <= 0 || designSize.height <= 0) return false;
-    if (SDL_SetRenderTarget(renderer_, sdlTex) != 0) return false;
+    if (fingerprinting_) {
+        // What is drawn into a target shows wherever the target is drawn: no telling which part.
+        mix(fingerprint_, target.contentSerial());
+        mix(fingerprint_, designSize);
+        quadsComparable_ = false;
+    } else {
+        if (SDL_SetRenderTarget(renderer_, sdlTex) != 0) return false;
+        target.renewContentSerial();
+    }
     savedViews_.push_back(view_);
     view_ = View{};
     view_.target = sdlTex;
@@ -427,7 +547,7 @@ bool Renderer::pushTarget(Texture& target, const Size& designSize) {
     view_.pixelHeight = target.pixelHeight();
     view_.scale = float(target.pixelWidth()) / designSize.width;
     view_.designSize = designSize;
-    applyClip();
+    if (!fingerprinting_) applyClip();
     return true;
 }
 
@@ -435,6 +555,10 @@ void Renderer::popTarget() {
     if (savedViews_.empty()) return;
     view_ = savedViews_.back();
     savedViews_.pop_back();
+    if (fingerprinting_) {
+        mix(fingerprint_, savedViews_.size());
+        return;
+    }
     SDL_SetRenderTarget(renderer_, view_.target);
     applyClip();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -33,6 +35,8 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return renderer_; }
+    // The software rasteriser draws straight into the window's surface, which keeps the last frame.
+    bool isSoftware() const { return software_; }
     // The renderer the host drew with last (render textures created by game code draw with it).
     static Renderer* current();
     void makeCurrent();
@@ -72,6 +76,19 @@ class Renderer {
     bool pushTarget(Texture& target, const Size& designSize);
     void popTarget();
 
+    // A pass that draws nothing and only fingerprints what would be drawn, so that a host can leave a
+    // frame that would look exactly like the one on screen undrawn. Nodes see the same views and
+    // clips as in a real pass.
+    void beginFingerprint();
+    uint64_t endFingerprint();
+    // After a fingerprint: the part of the view (design units) whose picture may differ from the last
+    // fingerprint marked shown - what a host that keeps its last frame needs to draw again. The whole
+    // view when that cannot be told (different draws, a render target drawn into).
+    Rect changedArea() const;
+    // Draws the frame just fingerprinted through `visit`: whole on a cleared view, or only its
+    // changed area over the last frame (the target must still hold it), and marks it shown.
+    void drawFingerprinted(const std::function<void()>& visit, bool whole, const Color4B& background);
+
     // Counts of quads sent to SDL since the last resetStats (benchmarks and tests).
     int drawCalls() const { return drawCalls_; }
     void resetStats() { drawCalls_ = 0; }
@@ -94,6 +111,20 @@ class Renderer {
     void drawResampled(Texture& texture, const TextureRegion& region, const Rect& quad,
                        const AffineTransform& world, const Color4B& color, bool flipX, bool flipY,
                        BlendMode blend);
+    template <class T>
+    static void mix(uint64_t& hash, const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof value; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
+    }
+    static constexpr uint64_t kHashSeed = 0xcbf29ce484222325ULL;
+    // One draw of a fingerprint pass: what it draws and the pixels it may touch.
+    struct DrawnQuad {
+        uint64_t hash;
+        Rect pixels;
+    };
+    static uint64_t drawHash(const Texture* texture, const TextureRegion* region, const Rect& quad,
+                             const AffineTransform& world, const Color4B& color);
+    void recordDraw(uint64_t hash, const Rect& quad, const AffineTransform& world);
     Vec2 toPixels(const Vec2& p) const {
         return {p.x * view_.scale, (view_.designSize.height - p.y) * view_.scale};
     }
@@ -111,6 +142,12 @@ class Renderer {
     View view_;
     std::vector<View> savedViews_;
     int drawCalls_ = 0;
+    bool fingerprinting_ = false;
+    uint64_t fingerprint_ = 0;
+    bool quadsComparable_ = false;
+    std::vector<DrawnQuad> quads_;
+    bool shownComparable_ = false;
+    std::vector<DrawnQuad> shownQuads_;
 };
 
 }  // namespace engine

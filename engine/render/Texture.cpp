@@ -60,6 +60,12 @@ std::unordered_set<Texture*>& liveTextures() {
 
 Texture::Texture() {
     liveTextures().insert(this);
+    renewContentSerial();
+}
+
+void Texture::renewContentSerial() {
+    static uint64_t lastSerial = 0;
+    contentSerial_ = ++lastSerial;
 }
 
 Texture::~Texture() {

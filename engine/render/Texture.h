@@ -40,6 +40,10 @@ class Texture : public Ref {
     Size getContentSize() const { return {float(width_) / density_, float(height_) / density_}; }
     const std::string& sourcePath() const { return sourcePath_; }
     bool isRenderTarget() const { return renderTarget_; }
+    // Tells pictures apart for frame fingerprints: unique per texture (never reused, unlike an address)
+    // and renewed whenever a render target is drawn into.
+    uint64_t contentSerial() const { return contentSerial_; }
+    void renewContentSerial();
 
     // The SDL texture for this renderer, uploading (or re-uploading after a renderer change) on demand.
     SDL_Texture* sdlTexture(SDL_Renderer* renderer);
@@ -96,6 +100,7 @@ class Texture : public Ref {
     bool renderTarget_ = false;
     bool pixelsInUpload_ = false;  // the CPU copy was dropped: the upload holds the only pixels
     bool decodeFailed_ = false;
+    uint64_t contentSerial_ = 0;
     bool surfaceLocked_ = false;
     std::string sourcePath_;
     std::unordered_map<uint64_t, bool> opaqueBoxes_;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <system_error>
 
 #include "engine/base/FileUtils.h"
@@ -105,17 +106,31 @@ Shop BuildingFiles::read(int floor) {
     return shop;
 }
 
-bool BuildingFiles::write(const Shop& shop) {
-    if (!isFloorNumber(shop.floor)) {
-        engine::logf("building file: refused to write a record for floor %d", shop.floor);
-        return false;
-    }
-    unsigned char bytes[sizeof(Shop)] = {};
-    std::memcpy(bytes, &shop, sizeof bytes);
+std::array<uint8_t, sizeof(Shop)> BuildingFiles::encode(const Shop& shop) {
+    std::array<uint8_t, sizeof(Shop)> bytes{};
+    std::memcpy(bytes.data(), &shop, bytes.size());
     // Padding after the flag is not guaranteed to be zero in memory; the format says it is.
     bytes[offsetof(Shop, isNotNormalStocking)] = shop.isNotNormalStocking ? 1 : 0;
-    std::memset(bytes + offsetof(Shop, isNotNormalStocking) + 1, 0, 3);
-    return engine::FileUtils::getInstance().writeFileAtomically(path(shop.floor), bytes, sizeof bytes);
+    std::memset(bytes.data() + offsetof(Shop, isNotNormalStocking) + 1, 0, 3);
+    return bytes;
+}
+
+int BuildingFiles::floorOfFileName(const std::string& name) {
+    static constexpr std::string_view kPrefix = "buildingFile";
+    static constexpr std::string_view kSuffix = ".bin";
+    const std::string_view text = name;
+    if (text.size() <= kPrefix.size() + kSuffix.size() || !text.starts_with(kPrefix) ||
+        !text.ends_with(kSuffix))
+        return 0;
+    const std::string_view digits =
+        text.substr(kPrefix.size(), text.size() - kPrefix.size() - kSuffix.size());
+    if (digits.size() > 3 || digits.front() == '0') return 0;
+    int floor = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        floor = floor * 10 + (c - '0');
+    }
+    return floor;
 }
 
 bool BuildingFiles::remove(int floor) {

@@ -10,7 +10,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/SettingsStore.h"
-#include "game/state/BuildingFiles.h"
+#include "game/state/FloorRecords.h"
 #include "game/state/StateEngine.h"
 #include "game/state/StoreKeys.h"
 #include "game/state/StoredTime.h"
@@ -85,7 +85,7 @@ engine::SettingsStore* DataManager::getDefaltUD() {
     return &engine::SettingsStore::getInstance();
 }
 
-DataManager::DataManager() : timerTarget_(engine::newTargetId()) {}
+DataManager::DataManager() : timerTarget_(engine::newTargetId()), floors_(std::make_unique<FloorRecords>()) {}
 
 DataManager::~DataManager() {
     state_engine::unscheduleAll(timerTarget_);
@@ -415,8 +415,9 @@ bool DataManager::getIsZoomShareOk() {
 void DataManager::deleteAllUserDefault() {
     const int floors = getNowBuildingMaxRank();
     for (int floor = 1; floor <= floors; ++floor) {
-        if (!BuildingFiles::remove(floor)) break;
+        if (!floors_->remove(floor)) break;
     }
+    floors_->forgetAll();
     engine::SettingsStore& s = store();
     s.setStringForKey(kMoneyInHand, "0");
     s.setIntegerForKey(kTicket, 0);

@@ -16,6 +16,7 @@
 namespace engine {
 class SettingsStore;
 }
+class FloorRecords;
 
 // The tutorial stage; it only moves forward (except through the full reset). 99 = finished.
 enum TutorialType : int {
@@ -170,7 +171,14 @@ class DataManager {
 
     // --- Floors' building files ---
     std::string getBuildingFilePath(int floor);
+    // On disk when it returns true. Inside a sales tick the tick's writes are collected instead and
+    // committed together when it ends (true means the record was taken).
     bool writeShop(Shop shop);
+    // Several floors at once: every record is seen at once, and the files follow on a writer thread
+    // as one batch, each file its old record or its new one should the app die meanwhile.
+    void writeShops(const std::vector<Shop>& shops);
+    // Returns once every batch is on disk (tests, benchmarks).
+    void waitForFloorWrites();
     Shop getBuildShops(int floor);
     std::vector<Shop> getShopList();
     Shop getEmptyShop();
@@ -286,6 +294,7 @@ class DataManager {
     ShareLocalType shareLocalType_ = ShareLocalTypeHeight;
     int tickDepth_ = 0;
     std::vector<Shop> tickFloors_;
+    std::unique_ptr<FloorRecords> floors_;
     std::function<void(int)> soundEffectPlayer_;
     std::optional<AwaySales> awaySales_;
 };

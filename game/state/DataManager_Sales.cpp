@@ -11,6 +11,7 @@
 #include "game/services/GameEvents.h"
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
+#include "game/state/FloorRecords.h"
 #include "game/state/StateEngine.h"
 #include "game/state/StoreKeys.h"
 #include "game/state/StoredTime.h"
@@ -34,10 +35,9 @@ void DataManager::updateTotalSales(float /*dt*/) {
     // Every call is one second of selling, however late the timer fired.
     const int64_t now = engine::clock().now();
     const int floors = std::min(getNowBuildingMaxRank(), kMaxFloorCount);
-    tickFloors_.clear();
-    for (int floor = 1; floor <= floors; ++floor) tickFloors_.push_back(BuildingFiles::read(floor));
+    floors_->readAll(floors, tickFloors_);
 
-    // The tick's settings-store writes are committed together at its end.
+    // The tick's settings-store writes and floor writes are committed together at its end.
     ++tickDepth_;
     totalSales_ = 0;
     TickTotals totals;
@@ -68,6 +68,9 @@ void DataManager::updateTotalSales(float /*dt*/) {
     if (totalSales_ > 0 || totals.caughtUp) setUpdateSalesTime(static_cast<long>(now));
     --tickDepth_;
     store().flush();
+    // Most ticks change a floor or two; the first one after a return may clear every floor's mark.
+    // Either way the game thread does not wait for the disk.
+    floors_->submit();
 
     if (isFeaverMode_) feverTimeNowCount_ += 1;
     if (isFeaverMode_ && feverTimeNowCount_ >= getNowLobbyBalance().feverTime) {

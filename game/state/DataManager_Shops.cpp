@@ -9,6 +9,7 @@
 #include "game/services/NativeManager.h"
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
+#include "game/state/FloorRecords.h"
 #include "game/state/StateEngine.h"
 
 namespace {
@@ -44,18 +45,29 @@ std::string DataManager::getBuildingFilePath(int floor) {
 }
 
 bool DataManager::writeShop(Shop shop) {
-    return BuildingFiles::write(shop);
+    if (tickDepth_ > 0) {
+        floors_->writeLater(shop);
+        return true;
+    }
+    return floors_->write(shop);
+}
+
+void DataManager::writeShops(const std::vector<Shop>& shops) {
+    for (const Shop& shop : shops) floors_->writeLater(shop);
+    if (tickDepth_ == 0) floors_->submit();
+}
+
+void DataManager::waitForFloorWrites() {
+    floors_->waitForWrites();
 }
 
 Shop DataManager::getBuildShops(int floor) {
-    return BuildingFiles::read(floor);
+    return floors_->read(floor);
 }
 
 std::vector<Shop> DataManager::getShopList() {
-    const int floors = getNowBuildingMaxRank();
     std::vector<Shop> list;
-    list.reserve(floors > 0 ? floors : 0);
-    for (int floor = 1; floor <= floors; ++floor) list.push_back(getBuildShops(floor));
+    floors_->readAll(getNowBuildingMaxRank(), list);
     return list;
 }
 

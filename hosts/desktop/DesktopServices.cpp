@@ -25,7 +25,10 @@ void installDesktopServices(DesktopAdPresenter& adPresenter, bool headless) {
     ShareUtils::setPlatform(std::make_unique<DesktopSharePlatform>());
     AdNetworks::install(makeDesktopAdNetworks(adPresenter));
     VideoRewardPlugin::install(std::make_unique<DesktopVideoRewardPlugin>());
-    engine::AudioEngine::getInstance().setBackend(headless ? nullptr : engine::openAudioBackend());
+    engine::AudioEngine::getInstance().setBackend(nullptr);
+    // Probing the sound devices must not hold up the splash's first frame.
+    if (!headless)
+        engine::AudioEngine::getInstance().openBackendInBackground(engine::openAudioBackendOnOwnThread);
 }
 
 void uninstallDesktopServices() {

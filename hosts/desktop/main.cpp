@@ -5,7 +5,8 @@
 // that starts at the wall time; with --play it runs a scenario script (docs/scenario-language.md) and
 // exits non-zero, naming the line, when the script fails. Without --server (or the settings key
 // desktop.server) the game serves its own documents and time on a loopback port. --first-frame exits
-// as soon as the splash's first frame is drawn (start-up measurements).
+// as soon as the splash's first frame is drawn, --tower-frame (window only) once the first frame of
+// the tower after it is; both print when each step of the start was done (start-up measurements).
 #include <SDL.h>
 
 #include <chrono>
@@ -34,6 +35,7 @@ namespace {
 struct CommandLine {
     bool headless = false;
     bool firstFrameOnly = false;
+    bool towerFrameOnly = false;
     std::string writable;
     std::string server;
     std::string script;
@@ -46,7 +48,7 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: lanternhill [--headless] [--play SCRIPT] [--out DIR] [--seconds N] [--writable DIR]\n"
-        "                   [--server URL] [--assets DIR]... [--first-frame]\n");
+        "                   [--server URL] [--assets DIR]... [--first-frame | --tower-frame]\n");
     return 2;
 }
 
@@ -59,6 +61,10 @@ bool parse(int argc, char** argv, CommandLine& cl) {
         }
         if (arg == "--first-frame") {
             cl.firstFrameOnly = true;
+            continue;
+        }
+        if (arg == "--tower-frame") {
+            cl.towerFrameOnly = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -142,7 +148,10 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         GameSession session({cl.assets, cl.server, cl.headless});
-        code = cl.headless ? runHeadless(cl, session) : runWindowLoop(session, cl.firstFrameOnly);
+        const WindowExit exit = cl.towerFrameOnly   ? WindowExit::AfterFirstSceneChange
+                                : cl.firstFrameOnly ? WindowExit::AfterFirstFrame
+                                                    : WindowExit::OnQuit;
+        code = cl.headless ? runHeadless(cl, session) : runWindowLoop(session, exit, started);
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

@@ -68,8 +68,10 @@ EconomySimulation::~EconomySimulation() {
 }
 
 void EconomySimulation::setUpGame() {
-    // The game syncs every settings commit and building file to disk; on a memory file system those
-    // syncs cost nothing, and the run measures the game rather than the disk.
+    // The folder is thrown away at the end, so nothing in it needs to survive a power cut: the same
+    // writes as the game's, without the syncs. A memory file system, where there is one, spares the
+    // disk the rest.
+    engine::FileUtils::setSyncToDisk(false);
     std::filesystem::path base = std::filesystem::temp_directory_path();
     if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) base = "/dev/shm";
     std::string pattern = (base / "lanternhill-sim-XXXXXX").string();
@@ -94,6 +96,7 @@ void EconomySimulation::tearDownGame() {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
     dir_.clear();
+    engine::FileUtils::setSyncToDisk(true);
 }
 
 bool EconomySimulation::run(SimResult& result, std::string& error) {

@@ -38,9 +38,11 @@ void SessionClock::sendAppAway() {
 }
 
 void SessionClock::sendAppAway(const std::vector<Shop>& floorsNow) {
+    std::vector<Shop> marked;
     for (Shop shop : floorsNow) {
         if (shop.state != Selling || shop.isNotNormalStocking) continue;
         shop.isNotNormalStocking = true;
-        dm_.writeShop(shop);
+        marked.push_back(shop);
     }
+    dm_.writeShops(marked);
 }

@@ -231,4 +231,10 @@ std::unique_ptr<AudioBackend> openAudioBackend() {
     return std::make_unique<VirtualAudioBackend>();
 }
 
+std::unique_ptr<AudioBackend> openAudioBackendOnOwnThread() {
+    auto backend = openAudioBackend();
+    SDL_TLSCleanup();
+    return backend;
+}
+
 }  // namespace engine

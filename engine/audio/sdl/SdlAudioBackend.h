@@ -77,5 +77,8 @@ class SdlAudioBackend final : public AudioBackend {
 
 // The device backend when a device opens, else the virtual one; the game runs either way.
 std::unique_ptr<AudioBackend> openAudioBackend();
+// The same, on a thread that SDL did not create (AudioEngine::openBackendInBackground): what SDL kept
+// for the thread is let go before it ends.
+std::unique_ptr<AudioBackend> openAudioBackendOnOwnThread();
 
 }  // namespace engine

@@ -168,4 +168,44 @@ TEST_F(SdlAudioBackendTest, PausedTrackHoldsItsPlaceUntilResumed) {
     EXPECT_EQ(finishes, 1);
 }
 
+// The device opens behind the splash; what started before it was open goes on on it.
+TEST(SdlAudioBackendOpening, TracksStartedBeforeTheDeviceOpenedCarryOverToIt) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::setLogToStderr(false);
+    engine::FileUtils::getInstance().setResourceRoots({LH_GENERATED_ASSETS_DIR});
+    engine::FileUtils::getInstance().setSearchPaths({"sound"});
+    engine::Scheduler scheduler;
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.setScheduler(&scheduler);
+    audio.setBackend(nullptr);
+
+    SdlAudioBackend* device = nullptr;
+    audio.openBackendInBackground([&device]() -> std::unique_ptr<engine::AudioBackend> {
+        auto opened = engine::openAudioBackendOnOwnThread();
+        device = dynamic_cast<SdlAudioBackend*>(opened.get());
+        return opened;
+    });
+    const int music = audio.play2d("bgm.mp3", true, 0.5f);
+    const int paused = audio.play2d("fever.mp3", true);
+    audio.pause(paused);
+    audio.finishOpeningBackend();
+    if (!device) GTEST_SKIP() << "SDL has no dummy audio driver here";
+
+    EXPECT_STREQ(audio.backend().name(), "SDL_mixer");
+    EXPECT_TRUE(device->isSounding(music));
+    EXPECT_TRUE(device->isSounding(paused));
+    EXPECT_EQ(audio.getState(music), engine::AudioState::Playing);
+    EXPECT_EQ(audio.getState(paused), engine::AudioState::Paused);
+    EXPECT_FLOAT_EQ(audio.getVolume(music), 0.5f);
+    // Resuming and stopping reach the device under the same ids.
+    audio.resume(paused);
+    audio.stop(music);
+    EXPECT_FALSE(device->isSounding(music));
+    EXPECT_TRUE(device->isSounding(paused));
+
+    audio.reset();
+    audio.setScheduler(nullptr);
+    engine::setLogToStderr(true);
+}
+
 }  // namespace

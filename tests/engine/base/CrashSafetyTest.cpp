@@ -1,21 +1,21 @@
 // Kills a writer process at random moments and checks what a restart finds on disk.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <random>
-#include <thread>
 
+#include "engine/base/FileBatch.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
+#include "testkit/KillHarness.h"
 #include "tests/engine/base/TestSupport.h"
 
 namespace {
 
 using engine::SettingsStore;
+using lh_test::pastDeadline;
+using lh_test::runAndKill;
 using testing_support::TempDir;
 
 constexpr int kRounds = 8;
@@ -27,47 +27,13 @@ std::string textFor(int generation, int key) {
                        static_cast<char>('a' + (generation + key) % 26));
 }
 
-std::string fileContentFor(int generation) {
+std::string fileContentFor(int generation, int file = 0) {
     char header[16];
     std::snprintf(header, sizeof header, "%08d\n", generation);
     return header +
-           std::string(static_cast<size_t>(1 + (generation * 7919) % 30000),
-                       static_cast<char>('a' + generation % 26)) +
+           std::string(static_cast<size_t>(1 + (generation * 7919 + file * 131) % 30000),
+                       static_cast<char>('a' + (generation + file) % 26)) +
            "\nend\n";
-}
-
-// Runs the writer in a child process, SIGKILLs it after a random delay and returns the last
-// generation the child reported as done (or `previous` when it reported none).
-template <class Writer>
-int runAndKill(Writer writer, int delayMs, int previous) {
-    int fds[2];
-    if (::pipe(fds) != 0) return -1;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        engine::setLogToStderr(false);
-        auto report = [fd = fds[1]](int generation) {
-            [[maybe_unused]] ssize_t n = ::write(fd, &generation, sizeof generation);
-        };
-        writer(report);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    int last = previous;
-    int generation = 0;
-    while (::read(fds[0], &generation, sizeof generation) == static_cast<ssize_t>(sizeof generation))
-        last = generation;
-    ::close(fds[0]);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer ended before it was killed";
-    return last;
-}
-
-bool pastDeadline(std::chrono::steady_clock::time_point start) {
-    return std::chrono::steady_clock::now() - start > std::chrono::seconds(20);
 }
 
 TEST(CrashSafety, KilledSettingsWriterLeavesWholeFlushes) {
@@ -147,6 +113,63 @@ TEST(CrashSafety, KilledAtomicWriterLeavesTheOldFileOrTheNew) {
         reported = gen;
     }
     EXPECT_GT(reported, kRounds);
+}
+
+TEST(CrashSafety, KilledBatchWriterLeavesEveryFileOldOrNew) {
+    constexpr int kFiles = 30;
+    TempDir dir;
+    auto path = [&](int i) { return dir.file("buildingFile" + std::to_string(i + 1) + ".bin"); };
+    std::mt19937 delays(777);
+    int lowest = 0;  // the generations on disk after the previous round; 0 = no file yet
+    int highest = 0;
+    int splitBatches = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int first = highest + 1;
+        const int delayMs = std::uniform_int_distribution<int>(20, 200)(delays);
+        const int done = runAndKill(
+            [&](auto report) {
+                auto start = std::chrono::steady_clock::now();
+                for (int g = first; !pastDeadline(start); ++g) {
+                    std::vector<std::string> contents;
+                    for (int i = 0; i < kFiles; ++i) contents.push_back(fileContentFor(g, i));
+                    engine::FileBatch batch;
+                    for (int i = 0; i < kFiles; ++i)
+                        batch.add(path(i), contents[i].data(), contents[i].size());
+                    batch.stage();
+                    bool all = true;
+                    for (size_t i = 0; i < kFiles; ++i) all = batch.commit(i) && all;
+                    batch.syncFolders();
+                    if (all) report(g);
+                }
+            },
+            delayMs, 0);
+
+        // Every file is whole and holds the last finished batch or the one that was cut; the files
+        // of the cut batch may be split between the two.
+        const int oldest = done ? done : lowest;
+        const int newest = done ? done + 1 : first;
+        lowest = newest;
+        highest = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            auto text = engine::FileUtils::getInstance().readText(path(i));
+            if (!text) {
+                ASSERT_EQ(oldest, 0) << "file " << i << " lost";
+                lowest = 0;
+                continue;
+            }
+            const int gen = std::atoi(text->substr(0, 8).c_str());
+            ASSERT_EQ(*text, fileContentFor(gen, i)) << "torn file " << i;
+            EXPECT_GE(gen, oldest) << "file " << i;
+            EXPECT_LE(gen, newest) << "file " << i;
+            lowest = std::min(lowest, gen);
+            highest = std::max(highest, gen);
+        }
+        splitBatches += lowest != highest;
+    }
+    // A batch of thirty synced files can take tens of milliseconds on a busy disk.
+    EXPECT_GE(highest, 2) << "the writer hardly ran; the test proved little";
+    RecordProperty("split_batches", splitBatches);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Node.h"
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/LayerColor.h"
@@ -159,6 +162,61 @@ TEST_F(DrawNodesTest, HiddenNodesAndTheirChildrenAreNotDrawn) {
     parent->setVisible(false);
     canvas.draw(*root);
     EXPECT_EQ(canvas.countDifferent({0, 0, 100, 100}, kBlack), 0);
+}
+
+// The desktop window draws a frame again only where it changed, over the last one; what it shows must
+// be what a whole frame would.
+TEST_F(DrawNodesTest, AFrameDrawnOnlyWhereItChangedLooksLikeAWholeFrame) {
+    // The reference: the same tree drawn whole. (The newest canvas holds the pictures.)
+    lhtest::HeadlessCanvas whole{100, 100};
+    whole.writePng("red.png", 60, 60, kRed);
+    whole.writePng("blue.png", 10, 10, kBlue);
+    whole.writePng("green.png", 10, 10, kGreen);
+    auto back = Sprite::create("red.png");
+    back->setPosition(50, 50);
+    auto moving = Sprite::create("blue.png");
+    moving->setPosition(30, 30);
+    auto still = Sprite::create("green.png");
+    still->setPosition(75, 75);
+    for (auto* node : {back.get(), moving.get(), still.get()}) root->addChild(node);
+
+    const uint64_t first = canvas.drawChanges(*root, true);
+    EXPECT_EQ(canvas.drawChanges(*root, false), first) << "an unchanged frame has the same fingerprint";
+    EXPECT_EQ(canvas.renderer().changedArea().size.width, 0.0f);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool sameDraws;  // else the draws cannot be paired and the whole view counts as changed
+    };
+    const Change changes[] = {
+        {"moved across the edge of the red square", [&] { moving->setPosition(22, 64); }, true},
+        {"faded", [&] { moving->setOpacity(128); }, true},
+        {"another picture of the same size", [&] { moving->initWithFile("green.png"); }, true},
+        {"turned", [&] { moving->setRotation(30); }, true},
+        {"hidden", [&] { moving->setVisible(false); }, false},
+        {"shown", [&] { moving->setVisible(true); }, false},
+    };
+    uint64_t previous = first;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        const uint64_t now = canvas.drawChanges(*root, false);
+        EXPECT_NE(now, previous);
+        previous = now;
+        std::vector<unsigned> partial;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) partial.push_back(canvas.pixel(x, y));
+        whole.draw(*root);
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) differing += partial[size_t(y * 100 + x)] != whole.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        // Only what changed was drawn again: the still green square lies outside the changed area.
+        const Rect area = canvas.renderer().changedArea();
+        EXPECT_EQ(area.containsPoint({75, 75}), !change.sameDraws)
+            << area.origin.x << "," << area.origin.y << " " << area.size.width << "x" << area.size.height;
+    }
 }
 
 }  // namespace

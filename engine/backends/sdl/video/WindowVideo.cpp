@@ -24,6 +24,10 @@ std::unique_ptr<WindowVideo> WindowVideo::create(const std::string& title, float
         logf("WindowVideo: %s", SDL_GetError());
         return nullptr;
     }
+    // The software renderer draws into the window's surface; by default SDL shows that surface through
+    // an OpenGL texture, which on a machine without a GPU means uploading every frame to a software
+    // GL with a thread per core. The windowing system's own shared-memory image is far cheaper.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Rect usable{0, 0, int(designWidth), int(designHeight)};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, int(designWidth), int(designHeight)};
     WindowSize size = fitWindowToDisplay(designWidth, designHeight, usable.w, usable.h, maxFraction);

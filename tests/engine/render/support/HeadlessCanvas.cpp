@@ -51,6 +51,17 @@ void HeadlessCanvas::draw(engine::Node& root, const engine::Color4B& clear) {
     frame_ = video_->captureFrame();
 }
 
+uint64_t HeadlessCanvas::drawChanges(engine::Node& root, bool whole) {
+    renderer_->beginFingerprint();
+    root.visit(*renderer_, engine::AffineTransform{});
+    const uint64_t fingerprint = renderer_->endFingerprint();
+    renderer_->drawFingerprinted([&] { root.visit(*renderer_, engine::AffineTransform{}); }, whole,
+                                 {0, 0, 0, 255});
+    if (frame_) SDL_FreeSurface(frame_);
+    frame_ = video_->captureFrame();
+    return fingerprint;
+}
+
 unsigned HeadlessCanvas::pixel(int x, int y) const {
     return engine::sdl::readPixelRgba(frame_, x, height_ - 1 - y);
 }

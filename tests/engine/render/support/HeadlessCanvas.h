@@ -25,6 +25,9 @@ class HeadlessCanvas {
 
     // Clears, visits the root and keeps the frame for probing.
     void draw(engine::Node& root, const engine::Color4B& clear = {0, 0, 0, 255});
+    // Draws as the desktop window does: fingerprints the frame, then draws it whole or only where it
+    // changed since the last such draw, and keeps it for probing. Returns the fingerprint.
+    uint64_t drawChanges(engine::Node& root, bool whole);
     // RGBA of the design-space unit square whose bottom-left corner is (x, y).
     unsigned pixel(int x, int y) const;
     // Pixels in the design rectangle that differ from `background` (RGB only).
