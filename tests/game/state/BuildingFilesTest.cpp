@@ -124,6 +124,7 @@ TEST_F(BuildingFilesTest, TheFileNamePicksTheFloorNotTheNumberInside) {
         EXPECT_EQ(floorRecord(2).state, Built);
         EXPECT_EQ(floorRecord(3).state, Selling) << "floor 3's record is its own";
     }
+    dm().waitForFloorWrites();  // the tick's writes are on their way to the disk
     for (const auto& entry : fs::directory_iterator(writableDir())) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "buildingFile1.bin" || name == "buildingFile2.bin" ||

@@ -44,16 +44,18 @@ TEST_F(FloorRecordsTest, ChangesMadeBehindTheGamesBackAreSeenAtTheNextRead) {
         Shop expected;
     };
     Shop selling{1, Casino, Selling, Stocking2, 10, 20, 30, 0, true, 2};
+    // A file that cannot be read is the empty floor of its own number.
+    const Shop empty{.floor = 2};
     const Case cases[] = {
         {"rewritten in place, same size", [&] { writeRaw(2, image(selling)); }, selling},
-        {"damaged (short)", [&] { writeRaw(2, "short"); }, Shop{}},
+        {"damaged (short)", [&] { writeRaw(2, "short"); }, empty},
         {"replaced by a rename",
          [&] {
              writeRaw(9, image(selling));
              fs::rename(dm().getBuildingFilePath(9), dm().getBuildingFilePath(2));
          },
          selling},
-        {"removed (a missing middle file)", [&] { fs::remove(dm().getBuildingFilePath(2)); }, Shop{}},
+        {"removed (a missing middle file)", [&] { fs::remove(dm().getBuildingFilePath(2)); }, empty},
         {"back again", [&] { writeRaw(2, image(selling)); }, selling},
     };
     for (const Case& c : cases) {
@@ -68,7 +70,7 @@ TEST_F(FloorRecordsTest, ChangesMadeBehindTheGamesBackAreSeenAtTheNextRead) {
     const auto list = dm().getShopList();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].floor, 1);
-    EXPECT_EQ(list[1], Shop{});
+    EXPECT_EQ(list[1], empty);
     EXPECT_EQ(list[2].floor, 3);
 }
 
@@ -106,7 +108,7 @@ TEST_F(FloorRecordsTest, AFloorTheBatchCouldNotSaveShowsItsFileAgain) {
     dm().writeShops({two, three});
     dm().waitForFloorWrites();
     EXPECT_EQ(floorRecord(2), two);
-    EXPECT_EQ(floorRecord(3), Shop{});  // what the disk holds: nothing readable
+    EXPECT_EQ(floorRecord(3), Shop{.floor = 3});  // what the disk holds: nothing readable
     EXPECT_TRUE(logContains("floor 3 was not saved")) << logLines().back();
 }
 
@@ -118,7 +120,7 @@ TEST_F(FloorRecordsTest, AResetIsNotUndoneByABatchStillOnItsWay) {
     dm().waitForFloorWrites();
     for (int floor = 1; floor <= 3; ++floor) {
         EXPECT_FALSE(fs::exists(dm().getBuildingFilePath(floor))) << floor;
-        EXPECT_EQ(floorRecord(floor), Shop{});
+        EXPECT_EQ(floorRecord(floor), Shop{.floor = floor});
     }
 }
 
@@ -165,7 +167,7 @@ TEST_F(FloorRecordsTest, KilledInTheMiddleOfABatchEveryFloorIsItsOldOrNewRecord)
         highest = 0;
         for (int floor = 1; floor <= kFloors; ++floor) {
             const Shop shop = BuildingFiles::read(floor);
-            if (shop == Shop{}) {
+            if (shop == Shop{.floor = floor}) {
                 ASSERT_EQ(oldest, 0) << "floor " << floor << " lost";
                 lowest = 0;
                 continue;
