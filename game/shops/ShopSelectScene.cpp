@@ -24,6 +24,10 @@ using engine::ui::Widget;
 namespace {
 
 constexpr float kBottomMargin = 100;  // the close button's strip below the list
+// The screen opens 100 up, over the banner strip; its top stops at the header bar so that the list's
+// first row leaves the coin and ticket counters readable.
+constexpr float kBannerHeight = 100;
+constexpr float kHeaderHeight = 81;
 
 engine::EventDispatcher* dispatcher() {
     return engine::Director::getInstance()->getEventDispatcher();
@@ -55,7 +59,7 @@ bool ShopSelectScene::init(Shop floorShop) {
     width = window.width;
     height = window.height;
     screenSize = window;
-    setContentSize({width, height - 100 - 60});
+    setContentSize({width, height - kBannerHeight - kHeaderHeight});
     // The open and close animations scale the screen about its middle; the position still names the
     // bottom-left corner.
     setAnchorPoint({0.5f, 0.5f});

@@ -52,19 +52,6 @@ bool ancestorsMatch(const engine::Node& node, const std::vector<std::string_view
     return want == 0;
 }
 
-// Drawing order: children with negative z, the node itself, then the others.
-template <class Visit>
-void inDrawingOrder(engine::Node* node, Visit& visit) {
-    if (!node->isVisible()) return;
-    node->sortAllChildren();
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        inDrawingOrder(children[i].get(), visit);
-    visit(node);
-    for (; i < children.size(); ++i) inDrawingOrder(children[i].get(), visit);
-}
-
 template <class Writer>
 void writeNode(Writer& w, engine::Node& node) {
     w.StartObject();
@@ -98,14 +85,25 @@ void writeNode(Writer& w, engine::Node& node) {
 
 }  // namespace
 
+// Drawing order: children with negative z, the node itself, then the others.
+void visitInDrawingOrder(engine::Node* node, const std::function<void(engine::Node*)>& visit) {
+    if (!node || !node->isVisible()) return;
+    node->sortAllChildren();
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        visitInDrawingOrder(children[i].get(), visit);
+    visit(node);
+    for (; i < children.size(); ++i) visitInDrawingOrder(children[i].get(), visit);
+}
+
 std::vector<engine::Node*> findVisible(engine::Node* root, std::string_view namePath) {
     std::vector<engine::Node*> found;
     const auto parts = splitPath(namePath);
     if (!root || parts.empty()) return found;
-    auto visit = [&](engine::Node* node) {
+    visitInDrawingOrder(root, [&](engine::Node* node) {
         if (stepMatches(*node, parts.back()) && ancestorsMatch(*node, parts)) found.push_back(node);
-    };
-    inDrawingOrder(root, visit);
+    });
     return found;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@ namespace node_query {
 // Effectively visible nodes matching a name path ("a/b/c": c below b below a, not necessarily
 // direct children; a step "@Type" matches by class name), in drawing order: the last one is the front-most.
 std::vector<engine::Node*> findVisible(engine::Node* root, std::string_view namePath);
+// Calls `visit` for each node under `root` (root included) that is visible, as are the nodes between it
+// and `root`, in drawing order.
+void visitInDrawingOrder(engine::Node* root, const std::function<void(engine::Node*)>& visit);
 // The node's content rectangle in world (design) coordinates, as the axis-aligned box of its corners.
 engine::Rect worldRect(const engine::Node& node);
 // The centre of that rectangle; the anchor's world position for a node without a size.
