@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/base/Clock.h"
+#include "engine/base/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TableView.h"
 #include "game/app/scenario/NodeQuery.h"
@@ -153,6 +154,7 @@ TEST_F(HintsOnScreenTest, RoofFingerPointsAtTheSignAndLeavesThePriceReadable) {
 // a first start the lesson's finger points at the first row's buy button; it may rest on the button's
 // own word, nothing else.
 TEST_F(HintsOnScreenTest, ShopListStaysUnderTheHeaderAndItsFingerOnTheBuyButton) {
+    engine::SettingsStore::getInstance().setBoolForKey("openning", true);  // the opening has been seen
     ASSERT_TRUE(boot());
     ASSERT_TRUE(reachMainScene());
     driver->stepSeconds(5);
@@ -196,9 +198,13 @@ TEST_F(HintsOnScreenTest, FloorTitlesOfANewTowerAreNotUnderTheHeader) {
         return titles;
     };
     auto expectTitlesWhole = [&] {
+        // The zoom and statistics panel floats over the tower's top-left corner like the header: a title
+        // scrolling under it is the design, not a covered hint.
+        engine::Node* adPanel = driver->find("adPanel");
         for (engine::Node* title : titlesOnScreen()) {
             EXPECT_TRUE(lh_test::textShownWhole(*title)) << node_query::textOf(*title) << " is cut off";
-            const std::vector<Covering> found = covered({title});
+            const std::vector<Covering> found = covered(
+                {title}, [&](const Covering& c) { return adPanel && lh_test::isBelow(*c.by, *adPanel); });
             EXPECT_TRUE(found.empty()) << lh_test::describe(found);
         }
     };
