@@ -27,7 +27,7 @@ size_t jsonTooDeepAt(std::string_view text, int maxDepth) {
     return std::string_view::npos;
 }
 
-JsonParseError parseJson(rapidjson::Document& doc, std::string_view text, int maxDepth) {
+JsonParseError parseJson(rapidjson::Document& doc, std::string_view text, int maxDepth, bool validateUtf8) {
     JsonParseError error;
     if (const size_t at = jsonTooDeepAt(text, maxDepth); at != std::string_view::npos) {
         doc.SetNull();
@@ -37,7 +37,11 @@ JsonParseError parseJson(rapidjson::Document& doc, std::string_view text, int ma
         error.message = "nested deeper than " + std::to_string(maxDepth) + " levels";
         return error;
     }
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (validateUtf8)
+        doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(),
+                                                                                          text.size());
+    else
+        doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
         error.failed = true;
         error.code = static_cast<int>(doc.GetParseError());

@@ -21,7 +21,9 @@ struct JsonParseError {
 // Parses every document that comes from outside the program (server answers, saved text, asset files).
 // The parser runs without recursion, and a document nested deeper than maxDepth is refused before it
 // is parsed, so neither parsing nor the readers' walks over the tree can exhaust the stack.
-JsonParseError parseJson(rapidjson::Document& doc, std::string_view text, int maxDepth = kJsonMaxDepth);
+// With `validateUtf8`, text that is not valid UTF-8 is refused as well.
+JsonParseError parseJson(rapidjson::Document& doc, std::string_view text, int maxDepth = kJsonMaxDepth,
+                         bool validateUtf8 = false);
 
 // The offset at which text first nests deeper than maxDepth (strings skipped), or npos.
 size_t jsonTooDeepAt(std::string_view text, int maxDepth);

@@ -1,12 +1,12 @@
 #include "game/story/StoryScript.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cstdio>
 #include <optional>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonText.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ std::optional<std::string> stringMember(const rapidjson::Value& object, const ch
 StoryScript StoryScript::parse(std::string_view json) {
     StoryScript script;
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.data(), json.size());
-    if (doc.HasParseError()) {
+    if (const engine::JsonParseError parsed = engine::parseJson(doc, json, engine::kJsonMaxDepth, true);
+        parsed.failed) {
         char where[64];
-        std::snprintf(where, sizeof where, " at byte %zu", doc.GetErrorOffset());
-        script.error = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + where;
+        std::snprintf(where, sizeof where, " at byte %zu", parsed.offset);
+        script.error = parsed.message + where;
         return script;
     }
     if (!doc.IsObject() || !doc.HasMember("story") || !doc["story"].IsArray()) {

@@ -169,7 +169,7 @@ void UnderTutorialLayer::startJson(float) {
         lineComplete = false;
         if (isTouch) showMarkers(false, true);
     }
-    if (typewriter.done()) {
+    if (typewriter.atEnd()) {
         textLabel->setString(texts[lineIndex]);
         oneTextEnd();
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
-#include "game/story/TutorialTypewriter.h"
+#include "game/story/Typewriter.h"
 
 namespace engine {
 class Label;
@@ -58,7 +58,7 @@ class UnderTutorialLayer : public engine::Node {
     std::vector<std::string> names;
     std::vector<std::string> texts;
     int lineIndex = 0;
-    TutorialTypewriter typewriter;
+    Typewriter typewriter;
     bool lineComplete = false;
     bool isTouch = true;
     bool isRestarting = false;

@@ -157,7 +157,9 @@ TEST_F(UnderTutorialLayerTest, AScriptThatIsNotOneIsReportedWithItsFault) {
     const std::pair<const char*, const char*> cases[] = {
         {"{\"story\": [", "JsonError = "},
         {R"({"story": []})", "JsonError = \\\"story\\\" has no lines"},
-        {R"({"story": [{"name": "くみ"}]})", "JsonError = story[0] needs string"},
+        {R"({"story": [{"text": "はじめまして"}]})", "JsonError = line 1 has no \\\"name\\\""},
+        {R"({"story": [{"name": 1, "text": "はじめまして"}]})",
+         "JsonError = line 1: \\\"name\\\" is not a string"},
         {R"({"lines": []})", "JsonError = no \\\"story\\\" array"},
     };
     for (const auto& [script, label] : cases) {
