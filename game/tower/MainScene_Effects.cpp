@@ -8,10 +8,14 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
+#include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 #include "game/tower/MainScene.h"
+#include "game/tower/MyPageLayer.h"
+#include "game/tower/ZoomScene.h"
 
 using namespace engine;
 
@@ -138,12 +142,31 @@ void MainScene::showLayerAd() {
     log("MainScene: the ad panel is not part of this build yet");
 }
 
-void MainScene::zoomCallback(Ref*, ui::Widget::TouchEventType) {
-    // Opens ZoomScene once the zoom view exists.
+void MainScene::zoomCallback(Ref* sender, ui::Widget::TouchEventType type) {
+    if (DataManager::getInstance()->getTutorialType() != TutorialEnd) return;
+    if (!PressButton::press(sender, type, [this](ui::Button&) {
+            RefPtr<ZoomScene> zoom = ZoomScene::create();
+            if (!zoom) return;
+            openIsOtherViewMode(true);
+            ZoomScene* view = zoom.get();
+            view->setOpacity(0);
+            addChild(std::move(zoom), 5);
+            view->fadeInAnimation();
+        }))
+        return;
+    NativeManager::getInstance()->gaiEventTracker("Main", "Zoom", "Open", 1);
 }
 
-void MainScene::myPageCallback(Ref*, ui::Widget::TouchEventType) {
-    // Opens MyPageLayer once the statistics page exists.
+void MainScene::myPageCallback(Ref* sender, ui::Widget::TouchEventType type) {
+    if (DataManager::getInstance()->getTutorialType() != TutorialEnd) return;
+    if (!PressButton::press(sender, type, [this](ui::Button&) {
+            RefPtr<MyPageLayer> page = MyPageLayer::create();
+            if (!page) return;
+            openIsOtherViewMode(true);
+            openSubScreen(std::move(page));
+        }))
+        return;
+    NativeManager::getInstance()->gaiEventTracker("Main", "MyPage", "Open", 1);
 }
 
 void MainScene::showAppWebWall() {
