@@ -18,6 +18,8 @@ class NativeBackend {
                                  const std::string& label, int value) = 0;
     virtual void metapsTrackPurchase(const std::string& itemId, double price,
                                      const std::string& currency) = 0;
+    // Shows a web page outside the game (the store page): the phone's browser or store app.
+    virtual void openURL(const std::string& url) = 0;
 
     // Leaderboard and movie-state hooks: nothing behind them on our platforms.
     virtual void setIsPlayeMovie(bool) {}

@@ -1,5 +1,7 @@
 #include "game/services/NativeManager.h"
 
+#include <string_view>
+
 #include "engine/base/Log.h"
 
 namespace {
@@ -72,6 +74,18 @@ void NativeManager::gaiEventTracker(const char* category, const char* action, co
 void NativeManager::metapsTrackPurchase(const char* itemId, double price, const char* currency) {
     if (!backend_) return logIgnored("metapsTrackPurchase");
     backend_->metapsTrackPurchase(orEmpty(itemId), price, orEmpty(currency));
+}
+
+void NativeManager::openURL(const char* url) {
+    const std::string_view address = orEmpty(url);
+    // The address leaves the game for the platform's browser: a file: or intent: address from a broken
+    // build setting must not open whatever it names.
+    if (!address.starts_with("https://") && !address.starts_with("http://")) {
+        engine::logf("NativeManager: not a web address, not opened: \"%s\"", orEmpty(url));
+        return;
+    }
+    if (!backend_) return logIgnored("openURL");
+    backend_->openURL(std::string(address));
 }
 
 void NativeManager::setIsPlayeMovie(bool playing) {

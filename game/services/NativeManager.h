@@ -6,8 +6,8 @@
 #include "game/services/NativeBackend.h"
 
 // The game's one door to the operating system's services (local notifications, app version, silent
-// mode, analytics, purchase attribution). Every call forwards to the installed backend; with none
-// installed the call is logged and ignored, so the state library and its tests run anywhere.
+// mode, analytics, purchase attribution, web pages). Every call forwards to the installed backend;
+// with none installed the call is logged and ignored, so the state library and its tests run anywhere.
 class NativeManager {
   public:
     static NativeManager* getInstance();
@@ -24,6 +24,8 @@ class NativeManager {
     void gaiScreenTracker(const char* screenName);
     void gaiEventTracker(const char* category, const char* action, const char* label, int value);
     void metapsTrackPurchase(const char* itemId, double price, const char* currency);
+    // Only http and https addresses are handed on; anything else is logged and dropped.
+    void openURL(const char* url);
     void setIsPlayeMovie(bool playing);
     void loginGameCenter();
     void showRanking();

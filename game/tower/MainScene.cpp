@@ -19,6 +19,7 @@
 #include "game/monetisation/AdManager.h"
 #include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
+#include "game/settings/SettingLayer.h"
 #include "game/shops/ShopSelectScene.h"
 #include "game/shops/StockingListLayer.h"
 #include "game/state/DataManager.h"
@@ -28,6 +29,7 @@
 #include "game/tower/CraneLayer.h"
 #include "game/tower/FeverLayer.h"
 #include "game/tower/InfoBarLayer.h"
+#include "game/tower/ShareReward.h"
 #include "game/tower/LobbyLayer.h"
 #include "game/tower/ShopLayer.h"
 #include "game/tower/WelcomeBack.h"
@@ -192,12 +194,8 @@ void MainScene::registerListeners() {
              const bool twitter = eventText(e) == "0";
              NativeManager::getInstance()->gaiEventTracker("SNS", action.c_str(),
                                                            twitter ? "Twitter" : "FaceBook", 1);
-             removeChildByName("shareAlert");
-             const int n = dm()->getGiveTicketCountMiddleShare();
-             dm()->setTicketPulusTicket(n);
-             char text[128];
-             std::snprintf(text, sizeof text, "チケットを%d枚ゲット！！！", n);
-             Utils::showMainSceneAlert(text);
+             if (!ShareReward::closePrompt(*this)) return;
+             ShareReward::pay(dm()->getGiveTicketCountMiddleShare());
          }},
         {GameEvents::ShowNextTutorial, [this](EventCustom&) { showNextTutorial(); }},
         {GameEvents::TutoListener,
@@ -345,8 +343,10 @@ void MainScene::onHeaderButtonCall(int mode) {
             showPurchaseListScene(true);
             break;
         case 2:
-            // Opens SettingLayer with the standard opening once the settings screen exists.
-            log("MainScene: the settings screen is not part of this build yet");
+            if (RefPtr<SettingLayer> settings = SettingLayer::create()) {
+                openIsOtherViewMode(true);
+                openSubScreen(std::move(settings));
+            }
             break;
         case 3:
             towerTable->setContentOffset({0, 0}, false);

@@ -13,6 +13,7 @@
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/WebView.h"
 #include "game/common/AudioManager.h"
+#include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
@@ -26,6 +27,8 @@
 #include "game/tower/AdWallView.h"
 #include "game/tower/FeverLayer.h"
 #include "game/tower/MainScene.h"
+#include "game/tower/MyPageLayer.h"
+#include "game/tower/ZoomScene.h"
 
 using namespace engine;
 
@@ -205,16 +208,31 @@ void MainScene::showLayerAd() {
     addChild(std::move(built.panel), 2);
 }
 
-void MainScene::zoomCallback(Ref*, ui::Widget::TouchEventType type) {
-    // Opens ZoomScene once the zoom view exists.
-    if (type == ui::Widget::TouchEventType::ENDED)
-        log("MainScene: the zoom view is not part of this build yet");
+void MainScene::zoomCallback(Ref* sender, ui::Widget::TouchEventType type) {
+    if (DataManager::getInstance()->getTutorialType() != TutorialEnd) return;
+    if (!PressButton::press(sender, type, [this](ui::Button&) {
+            RefPtr<ZoomScene> zoom = ZoomScene::create();
+            if (!zoom) return;
+            openIsOtherViewMode(true);
+            ZoomScene* view = zoom.get();
+            view->setOpacity(0);
+            addChild(std::move(zoom), 5);
+            view->fadeInAnimation();
+        }))
+        return;
+    NativeManager::getInstance()->gaiEventTracker("Main", "Zoom", "Open", 1);
 }
 
-void MainScene::myPageCallback(Ref*, ui::Widget::TouchEventType type) {
-    // Opens MyPageLayer once the statistics page exists.
-    if (type == ui::Widget::TouchEventType::ENDED)
-        log("MainScene: the statistics page is not part of this build yet");
+void MainScene::myPageCallback(Ref* sender, ui::Widget::TouchEventType type) {
+    if (DataManager::getInstance()->getTutorialType() != TutorialEnd) return;
+    if (!PressButton::press(sender, type, [this](ui::Button&) {
+            RefPtr<MyPageLayer> page = MyPageLayer::create();
+            if (!page) return;
+            openIsOtherViewMode(true);
+            openSubScreen(std::move(page));
+        }))
+        return;
+    NativeManager::getInstance()->gaiEventTracker("Main", "MyPage", "Open", 1);
 }
 
 void MainScene::showAppWebWall() {

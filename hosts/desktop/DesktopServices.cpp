@@ -1,6 +1,9 @@
 #include "hosts/desktop/DesktopServices.h"
 
+#include <SDL.h>
+
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
@@ -15,8 +18,19 @@
 #include "platform/desktop/native/DesktopNativeBackend.h"
 #include "platform/desktop/share/DesktopSharePlatform.h"
 
+namespace {
+
+// The desktop's default browser (SDL hands the address to xdg-open without a shell).
+bool openInSystemBrowser(const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+}  // namespace
+
 void installDesktopServices(DesktopAdPresenter& adPresenter, bool headless) {
-    NativeManager::getInstance()->setBackend(std::make_unique<DesktopNativeBackend>());
+    // A headless run has nobody at a screen: the page is only recorded.
+    NativeManager::getInstance()->setBackend(std::make_unique<DesktopNativeBackend>(
+        headless ? DesktopNativeBackend::Browser{} : openInSystemBrowser));
     // In a window the person answers the purchase sheet; headless runs follow the settings.
     ConsumableItemManager::setPlatformFactory([headless] {
         return std::make_unique<DesktopConsumableItemStore>(

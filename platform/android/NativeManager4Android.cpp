@@ -65,3 +65,10 @@ void NativeManager4Android::metapsTrackPurchase(const std::string& itemId, doubl
     JniLocal<jstring> cur(env, JniHelper::newString(env, currency));
     m.callVoid({jniArg(id.get()), jniArgDouble(price), jniArg(cur.get())});
 }
+
+void NativeManager4Android::openURL(const std::string& url) {
+    JniStaticMethod m(kActivityClass, "openURL", "(Ljava/lang/String;)V");
+    if (!m) return;
+    JniLocal<jstring> address(m.env(), JniHelper::newString(m.env(), url));
+    m.callVoid({jniArg(address.get())});
+}

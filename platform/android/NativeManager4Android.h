@@ -21,4 +21,5 @@ class NativeManager4Android : public NativeBackend {
     void gaiEventTracker(const std::string& category, const std::string& action, const std::string& label,
                          int value) override;
     void metapsTrackPurchase(const std::string& itemId, double price, const std::string& currency) override;
+    void openURL(const std::string& url) override;
 };

@@ -12,4 +12,5 @@ class SilentNativeBackend final : public NativeBackend {
     void gaiScreenTracker(const std::string&) override {}
     void gaiEventTracker(const std::string&, const std::string&, const std::string&, int) override {}
     void metapsTrackPurchase(const std::string&, double, const std::string&) override {}
+    void openURL(const std::string&) override {}
 };

@@ -107,6 +107,19 @@ void DesktopNativeBackend::metapsTrackPurchase(const std::string& itemId, double
     appendLine(kAnalyticsFile, w, buffer);
 }
 
+void DesktopNativeBackend::openURL(const std::string& url) {
+    const bool opened = browser_ && browser_(url);
+    if (browser_ && !opened) engine::logf("native: no browser could show %s", url.c_str());
+    rapidjson::StringBuffer buffer;
+    JsonWriter w(buffer);
+    w.StartObject();
+    key(w, "op", "openURL");
+    key(w, "url", url);
+    w.Key("opened");
+    w.Bool(opened);
+    appendLine(kOpenedUrlsFile, w, buffer);
+}
+
 void DesktopNativeBackend::loginGameCenter() {
     engine::log("native: loginGameCenter (no leaderboard here)");
 }

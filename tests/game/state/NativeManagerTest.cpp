@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/base/SettingsStore.h"
 #include "game/services/NativeManager.h"
 #include "platform/desktop/native/DesktopNativeBackend.h"
@@ -60,6 +64,31 @@ TEST_F(NativeManagerTest, AppVersionAndSilentModeComeFromSettings) {
     store.setBoolForKey(DesktopNativeBackend::kSilentModeKey, true);
     EXPECT_EQ(native().getAppVer(), 2.5f);
     EXPECT_TRUE(native().isSilentMode());
+}
+
+TEST_F(NativeManagerTest, OnlyWebAddressesReachTheBrowserAndEveryPageIsRecorded) {
+    std::vector<std::string> shown;
+    native().setBackend(std::make_unique<DesktopNativeBackend>([&](const std::string& url) {
+        shown.push_back(url);
+        return url.find("offline") == std::string::npos;
+    }));
+    const char* store = "https://play.google.com/store/apps/details?id=jp.co.sorano.lanternhill";
+    for (const char* url :
+         {store, "http://offline.example.test/", "file:///etc/passwd", "intent://scan/#Intent;end",
+          "javascript:alert(1)", " https://example.test", "", static_cast<const char*>(nullptr)})
+        native().openURL(url);
+    EXPECT_EQ(shown, (std::vector<std::string>{store, "http://offline.example.test/"}));
+    const auto pages = jsonLines("urls.jsonl");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_STREQ(pages[0]["url"].GetString(), store);
+    EXPECT_TRUE(pages[0]["opened"].GetBool());
+    EXPECT_FALSE(pages[1]["opened"].GetBool()) << "a browser that failed is recorded as such";
+    EXPECT_TRUE(logContains("not a web address, not opened: \"file:///etc/passwd\""));
+
+    // Headless and in tests there is no browser: the page is only recorded.
+    native().setBackend(std::make_unique<DesktopNativeBackend>());
+    native().openURL(store);
+    EXPECT_FALSE(jsonLines("urls.jsonl").back()["opened"].GetBool());
 }
 
 }  // namespace

@@ -64,10 +64,12 @@ TEST_F(JniTest, NativeManagerReachesTheActivityWithIntactArguments) {
     nm->cancelAllLocalPush();
     nm->gaiEventTracker("SNS", "shareEnd", "ツイッター🏮", 1);
     nm->metapsTrackPurchase("com.lanternhill.store.2", 480.0, "JPY");
+    nm->openURL("https://example.test/store?id=lanternhill&hl=ja");
     EXPECT_THAT(JavaTestVm::takeCalls(),
                 ElementsAre("setLocalPush|3F 居酒屋の発注完了したよっ♡|90|3", "cancelAllLocalPush|0",
                             "gaiEventTracker|SNS|shareEnd|ツイッター🏮|1",
-                            "metapsTrackPurchase|com.lanternhill.store.2|480.0|JPY"));
+                            "metapsTrackPurchase|com.lanternhill.store.2|480.0|JPY",
+                            "openURL|https://example.test/store?id=lanternhill&hl=ja"));
 }
 
 TEST_F(JniTest, ReturnValuesAreReadFromJava) {
@@ -331,6 +333,7 @@ TEST_F(MissingJavaTest, AMissingMethodOrClassDoesNothing) {
     EXPECT_FLOAT_EQ(nm->getAppVer(), 0.0f);
     EXPECT_FALSE(nm->isSilentMode());
     ShareUtils::share(ShareUtils::Twitter, "t", "l", "");
+    nm->openURL("https://example.test/app");
 #ifdef LH_JNI_WITH_ADS
     AdNetworks::installed().platform->showUnityAdsMovie();  // no AdUtils class at all
 #endif

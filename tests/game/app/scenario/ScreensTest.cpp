@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/Director.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TableView.h"
 #include "game/app/scenario/NodeQuery.h"
@@ -23,6 +24,29 @@ class ScreensTest : public lh_test::BootedGameFixture {
   protected:
     void shoot(const std::string& name) {
         EXPECT_TRUE(driver->saveScreenshot((kShots / name).string())) << name;
+    }
+    // The tower of that height on screen, past its opening celebrations.
+    void bootTower(int floors) {
+        buildTower(floors);
+        ASSERT_TRUE(boot());
+        ASSERT_TRUE(reachMainScene());
+        driver->stepSeconds(6);
+    }
+    MainScene* mainScene() const {
+        for (const auto& child : driver->runningScene()->getChildren())
+            if (auto* main = dynamic_cast<MainScene*>(child.get())) return main;
+        return nullptr;
+    }
+    // The ad panel's buttons are not on the tower yet: a tap that ends on a button of the test's own.
+    void pressPanelButton(void (MainScene::*callback)(engine::Ref*, engine::ui::Widget::TouchEventType)) {
+        MainScene* scene = mainScene();
+        ASSERT_NE(scene, nullptr);
+        auto button = engine::ui::Button::create();
+        engine::ui::Button* raw = button.get();
+        raw->setTouchEnabled(true);
+        scene->addChild(std::move(button));
+        (scene->*callback)(raw, engine::ui::Widget::TouchEventType::ENDED);
+        driver->stepSeconds(0.2);
     }
 };
 
@@ -86,6 +110,58 @@ TEST_F(ScreensTest, TowerAtThreeTwelveAndThirtyFloors) {
         session.reset();
         restartApp();
     }
+}
+
+// The zoom view of three heights, one city each; at five floors the screenshot is shared to Twitter
+// through the desktop's share stand-in and pays its tickets.
+TEST_F(ScreensTest, ZoomViewAtFiveThirtyAndNinetyNineFloors) {
+    for (int floors : {5, 30, 99}) {
+        SCOPED_TRACE(floors);
+        bootTower(floors);
+        pressPanelButton(&MainScene::zoomCallback);
+        driver->stepSeconds(1.5);
+        if (floors == 5) shoot("zoom_5_intro.png");  // halfway through the zoom-out
+        driver->stepSeconds(1.5);
+        ASSERT_NE(driver->find("Button_share"), nullptr);
+        shoot("zoom_" + std::to_string(floors) + ".png");
+        if (floors == 5) {
+            const int tickets = DataManager::getInstance()->getNowTicket();
+            ASSERT_TRUE(driver->tap("Button_share"));
+            driver->stepSeconds(0.5);
+            ASSERT_NE(driver->find("shareAlert/Button_Tw"), nullptr);
+            shoot("zoom_share.png");
+            ASSERT_TRUE(driver->tap("shareAlert/Button_Tw"));
+            driver->stepSeconds(0.5);
+            EXPECT_EQ(driver->find("shareAlert"), nullptr);
+            EXPECT_EQ(DataManager::getInstance()->getNowTicket(),
+                      tickets + DataManager::getInstance()->getGiveTicketCountZoomShare());
+            shoot("zoom_share_paid.png");
+            // The picture that went with the post.
+            std::filesystem::copy_file(writableDir() + "screeShot.png", kShots / "zoom_5_posted_picture.png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        session.reset();
+        restartApp();
+    }
+}
+
+TEST_F(ScreensTest, SettingsAndStatistics) {
+    bootTower(12);
+    ASSERT_TRUE(driver->tap("btn_setting"));
+    driver->stepSeconds(1);
+    ASSERT_NE(driver->find("Button_review"), nullptr);
+    shoot("settings.png");
+    ASSERT_TRUE(driver->tap("Button_SE_on"));
+    driver->stepSeconds(0.3);
+    EXPECT_FALSE(DataManager::getInstance()->getIsSE());
+    ASSERT_TRUE(driver->tap("Button_1"));
+    driver->stepSeconds(0.5);
+    EXPECT_EQ(driver->find("Button_review"), nullptr);
+
+    pressPanelButton(&MainScene::myPageCallback);
+    driver->stepSeconds(1);
+    ASSERT_NE(driver->find("txt_building"), nullptr);
+    shoot("mypage.png");
 }
 
 }  // namespace

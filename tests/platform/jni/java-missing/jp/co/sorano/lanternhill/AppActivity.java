@@ -1,6 +1,6 @@
 package jp.co.sorano.lanternhill;
 
-/** An activity that lacks setLocalPush and getVersionFloat. */
+/** An activity that lacks setLocalPush, getVersionFloat and openURL. */
 public class AppActivity {
     static {
         System.load(System.getProperty("lanternhill.lib"));

@@ -40,6 +40,10 @@ public class AppActivity {
         Recorder.record("metapsTrackPurchase", itemId, price, currency);
     }
 
+    public static void openURL(String url) {
+        Recorder.record("openURL", url);
+    }
+
     /** The reward of a movie the Java side played. */
     public static native void delayShowAlert();
 

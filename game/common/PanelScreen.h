@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/ui/Widget.h"
+#include "game/common/BaseScene.h"
+
+namespace engine {
+class Node;
+}
+
+// A sub-screen that is one panel over the tower (the settings, the statistics page): a transparent
+// layer of the window's size with the panel's layout standing above the round close button, every touch
+// kept from the tower below, and the back key closing it like the button. It closes once, with the shared
+// close animation, and tells the main scene to undim without a reload.
+class PanelScreen : public BaseScene {
+  public:
+    void closeCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // The end of the close animation: the main scene undims and the screen leaves.
+    virtual void closeLayer();
+
+  protected:
+    // Builds the screen around the layout and returns the layout; null when it cannot be loaded.
+    engine::Node* initPanel(const char* layoutName);
+    // The close animation and then closeLayer(), once however often it is asked for.
+    void closeWithAnimation();
+
+  private:
+    bool closing = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/ui/Widget.h"
+#include "game/common/PanelScreen.h"
+
+namespace engine {
+class Node;
+}
+namespace engine::ui {
+class Button;
+}
+
+// The settings over the tower: switches for music, sound effects and notifications (each a pair of
+// buttons in one place, "on" shown while the setting is on), the review button that opens the store
+// page once and earns a reward, and the ways to the how-to pages and the story replay list. Every
+// switch is saved at once; turning notifications off cancels the scheduled ones when the screen closes.
+class SettingLayer : public PanelScreen {
+  public:
+    // The tag of a switch's "on" button; the "off" button has 0. A tap sets the switch to (tag is 0).
+    static constexpr int kOnTag = 1;
+    static constexpr int kOffTag = 0;
+
+    static engine::RefPtr<SettingLayer> create();
+
+    using BaseScene::init;
+    bool init() override;
+    void onEnter() override;
+
+    void bgmCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void seCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void notiCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void reviewCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void howtoCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void playBackCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    // Cancels the scheduled notifications when they are switched off, then leaves.
+    void closeLayer() override;
+
+  private:
+    using Handler = void (SettingLayer::*)(engine::Ref*, engine::ui::Widget::TouchEventType);
+    engine::ui::Button* attach(engine::Node& layout, const char* name, Handler handler);
+    void flipSwitch(engine::Ref* sender, engine::ui::Widget::TouchEventType type, engine::ui::Button* on,
+                    engine::ui::Button* off, std::function<void(bool)> save);
+    static void showSwitch(engine::ui::Button* on, engine::ui::Button* off, bool value);
+
+    engine::ui::Button* notiOnButton = nullptr;
+    engine::ui::Button* notiOffButton = nullptr;
+    engine::ui::Button* bgmOnButton = nullptr;
+    engine::ui::Button* bgmOffButton = nullptr;
+    engine::ui::Button* seOnButton = nullptr;
+    engine::ui::Button* seOffButton = nullptr;
+};

@@ -1,0 +1,33 @@
+#include "game/tower/ShareReward.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/core/Value.h"
+#include "game/common/Utils.h"
+#include "game/state/DataManager.h"
+
+namespace ShareReward {
+
+const char* networkLabel(const engine::EventCustom& event) {
+    const std::string text = event.text ? event.text : event.value ? event.value->asString() : "";
+    return std::atoi(text.c_str()) == 0 ? "Twitter" : "FaceBook";
+}
+
+bool closePrompt(engine::Node& screen) {
+    engine::Node* prompt = screen.getChildByName(kPromptName);
+    if (!prompt) return false;
+    screen.removeChild(prompt);
+    return true;
+}
+
+void pay(int tickets) {
+    DataManager::getInstance()->setTicketPulusTicket(tickets);
+    char text[128];
+    std::snprintf(text, sizeof text, "チケットを%d枚ゲット！！！", tickets);
+    Utils::showMainSceneAlert(text);
+}
+
+}  // namespace ShareReward
