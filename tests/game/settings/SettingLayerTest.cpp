@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
 #include "engine/ui/Button.h"
 #include "game/common/AudioManager.h"
 #include "game/services/AppConfig.h"
 #include "game/services/NativeManager.h"
 #include "game/settings/SettingLayer.h"
+#include "game/story/HowToScene.h"
+#include "game/story/StoryPlayBack.h"
 #include "tests/game/tower/TowerPagesFixture.h"
 
 using engine::ui::Button;
@@ -170,17 +174,31 @@ TEST_F(SettingLayerTest, TheReviewOpensTheStorePageOnceAndTheTowerPaysOnItsNextE
     EXPECT_EQ(dm().getNowTicket(), start + 10) << "paid once";
 }
 
-TEST_F(SettingLayerTest, TheHowToAndReplayButtonsReportTheirPress) {
+TEST_F(SettingLayerTest, TheReplayListOpensOverTheSettings) {
+    SettingLayer* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    tap("Button_storyplayback");
+    seconds(0.5f);
+    bool replayOver = false;
+    for (const auto& child : settings->getChildren())
+        replayOver |= dynamic_cast<StoryPlayBack*>(child.get()) != nullptr;
+    EXPECT_TRUE(replayOver) << "the replay list opens over the settings";
+    const auto events = analytics();
+    EXPECT_NE(std::find(events.begin(), events.end(), "Setting/playBack/Push"), events.end());
+}
+
+TEST_F(SettingLayerTest, TheHowToPagesReplaceTheTower) {
     ASSERT_NE(openSettings(), nullptr);
     tap("Button_howto");
-    seconds(0.3f);
-    tap("Button_storyplayback");
-    seconds(0.3f);
+    seconds(0.5f);
+    scene_ = nullptr;  // the how-to pages replace the scene the tower was in
     EXPECT_TRUE(logContains("遊び方表示"));
+    bool howTo = false;
+    for (const auto& child : engine::Director::getInstance()->getRunningScene()->getChildren())
+        howTo |= dynamic_cast<HowToScene*>(child.get()) != nullptr;
+    EXPECT_TRUE(howTo);
     const auto events = analytics();
-    EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
-              (std::vector<std::string>{"Setting/howto/Push", "Setting/playBack/Push"}));
-    EXPECT_NE(screen<SettingLayer>(), nullptr) << "the settings stay while those screens are missing";
+    EXPECT_NE(std::find(events.begin(), events.end(), "Setting/howto/Push"), events.end());
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ class TowerPagesFixture : public TowerTestBase {
         driver = std::make_unique<ScenarioDriver>();
         applyConfig();
         finishTutorial();
+        // Today's stamp card has been collected: a restart shows the tower, not the card.
+        dm().setLoginBonusTimeNowTime();
     }
     void TearDown() override {
         scene_ = nullptr;

@@ -114,6 +114,7 @@ TEST_F(ZoomSceneTest, EachFloorShowsItsShopAndTheStoreysStandOnEachOther) {
     host.type = HostClub;
     host.level = 2;
     host.state = Selling;
+    host.stockingType = Stocking1;  // a selling shop sells one of its lines
     ASSERT_TRUE(dm().writeShop(host));
 
     ZoomScene* zoom = openReadyZoom(3);
