@@ -15,6 +15,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "server/ConnectionThreads.h"
+#include "server/GuardedHttpServer.h"
 #include "server/SafePath.h"
 
 namespace content_server {
@@ -50,9 +51,11 @@ bool readFile(const fs::path& file, std::string& out) {
 }  // namespace
 
 struct ContentServer::Impl {
+    explicit Impl(Options from) : options(std::move(from)), server(options.limits), faults(options.faults) {}
+
     Options options;
     fs::path root;
-    httplib::Server server;
+    GuardedHttpServer server;
     std::thread thread;
     std::atomic<bool> running{false};
     int port = 0;
@@ -128,10 +131,7 @@ struct ContentServer::Impl {
     }
 };
 
-ContentServer::ContentServer(Options options) : impl_(std::make_unique<Impl>()) {
-    impl_->options = std::move(options);
-    impl_->faults = impl_->options.faults;
-}
+ContentServer::ContentServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 ContentServer::~ContentServer() {
     stop();
@@ -147,10 +147,6 @@ bool ContentServer::start() {
         return false;
     }
 
-    // One request per connection: a kept-alive idle connection would hold stop() for seconds.
-    s.server.set_keep_alive_max_count(1);
-    s.server.set_read_timeout(2, 0);
-    s.server.set_write_timeout(2, 0);
     // The server owns and deletes the queue it is handed.
     s.server.new_task_queue = [] { return new ConnectionThreads(kMaxConnectionThreads); };
     // The library listens with a backlog of 5: a burst of connections would have the kernel drop a
@@ -161,6 +157,15 @@ bool ContentServer::start() {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         listening = sock;
+    });
+    // Only documents are served: any other request is answered before its body is read, so that no
+    // client can make the server take in a body of any size.
+    s.server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (request.method == "GET" || request.method == "HEAD")
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 405;
+        response.set_header("Allow", "GET, HEAD");
+        return httplib::Server::HandlerResponse::Handled;
     });
     s.server.Get(".*", [&s](const httplib::Request& request, httplib::Response& response) {
         s.handle(request, response);
@@ -192,6 +197,7 @@ void ContentServer::stop() {
     }
     s.wake.notify_all();
     s.server.stop();
+    s.server.closeConnections();
     if (s.thread.joinable()) s.thread.join();
     s.running = false;
 }

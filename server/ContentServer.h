@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "server/ConnectionLimits.h"
+
 namespace content_server {
 
 // Misbehaviour on purpose, so that the game's handling of a bad server can be tested.
@@ -32,6 +34,7 @@ struct Options {
     // clock is told its own time.
     std::function<int64_t()> now;
     Faults faults;
+    ConnectionLimits limits;
 };
 
 // Serves the files under a root folder as JSON documents, and the time service at "/cgi-bin/json"
