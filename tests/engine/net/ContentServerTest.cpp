@@ -1,4 +1,5 @@
 #include <httplib.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +24,15 @@ using content_server::Faults;
 namespace {
 
 using ContentServerTest = NetTest;
+
+// The crowd tests hold several hundred sockets at once: use all the descriptors the machine allows.
+void allowEveryDescriptor() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -206,6 +216,7 @@ bool logged(const testing_support::LogCapture& log, std::string_view text, size_
 // 300 connections that never send a byte and 100 that send their request a byte at a time but never
 // fall silent, spread over 20 client addresses so that each stays within its share of connections.
 TEST_F(ContentServerTest, IdleAndSlowClientsAreDroppedWhileNormalRequestsAreServed) {
+    allowEveryDescriptor();
     content_server::Options options;
     options.root = std::string(LH_SOURCE_ASSETS_DIR) + "/server";
     content_server::ContentServer busy(options);
@@ -263,6 +274,7 @@ TEST_F(ContentServerTest, IdleAndSlowClientsAreDroppedWhileNormalRequestsAreServ
 }
 
 TEST_F(ContentServerTest, AClientOverItsShareOfConnectionsIsRefusedWhileOthersAreServed) {
+    allowEveryDescriptor();
     content_server::Options options;
     options.root = std::string(LH_SOURCE_ASSETS_DIR) + "/server";
     // Time-outs far beyond the test, so that only the share closes a connection here.
