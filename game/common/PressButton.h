@@ -12,7 +12,8 @@
 // afterwards unless the work closed its screen.
 namespace PressButton {
 
-enum class Phase { Ended, Began };
+// Any: whichever phase of the touch reaches the button first; the rest of that touch finds it disabled.
+enum class Phase { Ended, Began, Any };
 
 struct Options {
     Phase phase = Phase::Ended;
@@ -20,11 +21,18 @@ struct Options {
     engine::Ref* owner = nullptr;
     // False for buttons whose screen goes away with the press (a close button).
     bool reenable = true;
+    // False for a button that keeps its touch while it bounces, so that a second tap bounces it again.
+    bool takeTouch = true;
 };
 
 // Starts the press when `type` is the phase the button reacts on and `sender` is a button that is not
 // already pressed; returns whether it did.
 bool press(engine::Ref* sender, engine::ui::Widget::TouchEventType type,
            std::function<void(engine::ui::Button&)> work, Options options = {});
+
+// The same press on a node that is no widget (a picture its screen hit-tests itself). `busy`, which
+// belongs to `owner`, stands in for the button's touch: set during the bounce, cleared after the work.
+// Returns false and does nothing while `busy` is set.
+bool press(engine::Node& node, bool& busy, engine::Ref* owner, std::function<void()> work);
 
 }  // namespace PressButton

@@ -5,9 +5,9 @@
 #include "engine/core/actions/Actions.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
+#include "game/common/GameText.h"
+#include "game/common/PressButton.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/ShareUtils.h"
 #include "game/services/AppConfig.h"
@@ -25,10 +25,6 @@ engine::RefPtr<AlertLayer> make(Init init) {
     engine::RefPtr<AlertLayer> layer(new AlertLayer());
     if (!init(*layer)) return nullptr;
     return layer;
-}
-
-Button* asButton(engine::Ref* sender) {
-    return dynamic_cast<Button*>(sender);
 }
 
 }  // namespace
@@ -117,8 +113,7 @@ bool AlertLayer::initWithMovieAlert() {
 bool AlertLayer::initWithShareAlert(std::string text, std::string imagePath) {
     shareImagePath = std::move(imagePath);
     if (!initCommon("Layer_share.csb")) return false;
-    if (auto* label = getChildByName(kBaseNode)->getChildByName<engine::ui::Text>("txt_alert"))
-        label->setString(text);
+    GameText::setText(getChildByName(kBaseNode), "txt_alert", text);
     if (!attachButton("Button_Tw", &AlertLayer::twitterButtonCallback) ||
         !attachButton("Button_Fb", &AlertLayer::faceBookButtonCallback) ||
         !attachButton("Button_cancel", &AlertLayer::cancelButtonCallback))
@@ -146,8 +141,7 @@ bool AlertLayer::onTouchBegan(engine::Touch*, engine::Event*) {
 
 void AlertLayer::showAlert(std::string text, ButtonCallback callback) {
     buttonCallback = std::move(callback);
-    if (auto* label = getChildByName(kBaseNode)->getChildByName<engine::ui::Text>("txt_alert"))
-        label->setString(text);
+    GameText::setText(getChildByName(kBaseNode), "txt_alert", text);
     runAction(engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 1.0f)));
 }
 
@@ -174,19 +168,15 @@ void AlertLayer::okButtonCallback(engine::Ref*, Widget::TouchEventType type) {
 }
 
 void AlertLayer::cancelButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED) return;
-    Button* button = asButton(sender);
-    if (!button) return;
-    button->setTouchEnabled(false);
-    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
-        button->setTouchEnabled(true);
+    const auto work = [this](Button&) {
         closeAnimation([this] {
             engine::RefPtr<AlertLayer> keep(this);
             if (buttonCallback) buttonCallback(AlertLayerButtonType::Cancel);
             removeFromParent();
         });
-    }));
-    AudioManager::getInstance()->playSe(AudioManager::Button);
+    };
+    const bool pressed = PressButton::press(sender, type, work);
+    if (pressed) AudioManager::getInstance()->playSe(AudioManager::Button);
 }
 
 void AlertLayer::playButtonCallback(engine::Ref*, Widget::TouchEventType type) {
@@ -200,21 +190,15 @@ void AlertLayer::playButtonCallback(engine::Ref*, Widget::TouchEventType type) {
 }
 
 void AlertLayer::twitterButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type == Widget::TouchEventType::ENDED) share(true, sender);
+    share(true, sender, type);
 }
 
 void AlertLayer::faceBookButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type == Widget::TouchEventType::ENDED) share(false, sender);
+    share(false, sender, type);
 }
 
-void AlertLayer::share(bool twitter, engine::Ref* sender) {
-    Button* button = asButton(sender);
-    if (!button) return;
-    // The sharing app takes the screen; coming back from it must not restart the game.
-    DataManager::getInstance()->setOKForeGround(true);
-    button->setTouchEnabled(false);
-    button->runAction(ActionAnimation::buttonPushAnimation([this, button, twitter] {
-        button->setTouchEnabled(true);
+void AlertLayer::share(bool twitter, engine::Ref* sender, Widget::TouchEventType type) {
+    const auto work = [this, twitter](Button&) {
         const std::string text = DataManager::getInstance()->getShareString();
         if (twitter) {
             ShareUtils::share(ShareUtils::Twitter, text + "\n" + AppConfig::getAppDLBitlyURL(),
@@ -222,5 +206,8 @@ void AlertLayer::share(bool twitter, engine::Ref* sender) {
         } else {
             ShareUtils::share(ShareUtils::FaceBook, text, AppConfig::getAppDLUrl(), shareImagePath);
         }
-    }));
+    };
+    const bool pressed = PressButton::press(sender, type, work);
+    // The sharing app takes the screen; coming back from it must not restart the game.
+    if (pressed) DataManager::getInstance()->setOKForeGround(true);
 }

@@ -47,7 +47,7 @@ class AlertLayer : public engine::LayerColor {
     bool attachButton(const char* name,
                       void (AlertLayer::*handler)(engine::Ref*, engine::ui::Widget::TouchEventType));
     void makeModal();
-    void share(bool twitter, engine::Ref* sender);
+    void share(bool twitter, engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     ButtonCallback buttonCallback;
     std::string shareImagePath;

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
+#include "game/common/GameText.h"
+#include "game/common/PressButton.h"
 #include "game/services/GameEvents.h"
 #include "game/state/DataManager.h"
 
@@ -124,23 +126,18 @@ bool ShopSelectCellLayer::init(int rowIndex) {
         iconSprite->stopAllActions();
     }
     iconSprite->setSpriteFrame(icon);
-    name->enableShadow({0, 0, 0, 255}, {2, -2});
+    GameText::addShadow(name);
     return true;
 }
 
 void ShopSelectCellLayer::buyButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED) return;
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
-    if (!button) return;
-    button->setTouchEnabled(false);
+    // The screen may buy and start closing inside the dispatch: the work needs nothing of the row.
     const ShopType chosen = info.type;
-    button->runAction(ActionAnimation::buttonPushAnimation([button, chosen] {
-        // The screen may buy and start closing inside the dispatch; the button outlives it for now.
-        engine::RefPtr<engine::Node> keep(button);
+    const auto work = [chosen](engine::ui::Button&) {
         const std::string text = std::to_string(static_cast<int>(chosen));
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
             GameEvents::ShopSelectSceneClose, text.c_str());
-        button->setTouchEnabled(true);
-    }));
-    AudioManager::getInstance()->playSe(AudioManager::Button);
+    };
+    const bool pressed = PressButton::press(sender, type, work);
+    if (pressed) AudioManager::getInstance()->playSe(AudioManager::Button);
 }

@@ -10,8 +10,8 @@
 #include "engine/core/EventListenerTouch.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
-#include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
+#include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/services/GameEvents.h"
@@ -173,16 +173,9 @@ void ShopSelectScene::closeLayer() {
 }
 
 void ShopSelectScene::closeCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED) return;
     if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
-    auto* button = dynamic_cast<engine::ui::Button*>(sender);
-    if (!button) return;
-    button->setTouchEnabled(false);
-    AudioManager::getInstance()->playSe(AudioManager::Button);
-    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
-        button->setTouchEnabled(true);
-        close(false);
-    }));
+    if (PressButton::press(sender, type, [this](engine::ui::Button&) { close(false); }))
+        AudioManager::getInstance()->playSe(AudioManager::Button);
 }
 
 long ShopSelectScene::numberOfCellsInTableView(engine::TableView*) {

@@ -1,15 +1,14 @@
 #include "game/shops/StockingInfoIcon.h"
 
-#include <cmath>
 #include <cstdio>
 
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/actions/Actions.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/common/ActionAnimation.h"
+#include "game/common/CountdownView.h"
 #include "game/state/DataManager.h"
 
 using namespace engine;
@@ -20,11 +19,9 @@ constexpr int kSellStartPulseTag = 4301;
 
 // What is left of a timed phase, as the bar shows it: 100 at the start, 0 at the end, below 0 once the
 // sales clock is late to move the shop on.
-float remainingPercent(int32_t startTime, double duration) {
-    if (!(duration > 0)) return 0.0f;
-    const double end = std::trunc(static_cast<double>(startTime) + duration);
-    const double remaining = end - static_cast<double>(engine::clock().now());
-    return static_cast<float>(remaining / duration * 100.0);
+void showRemaining(ui::LoadingBar* bar, int32_t startTime, double duration) {
+    CountdownView(nullptr, bar, nullptr)
+        .showBar(CountdownView::remainingSeconds(startTime, duration), duration);
 }
 
 void show(Node* node, bool visible) {
@@ -111,7 +108,7 @@ void StockingInfoIcon::updateIcon(Shop shop) {
         show(orderingBar_, true);
         show(sallingBase_, false);
         const Stocking line = DataManager::getInstance()->getStocking(shop.type, shop.stockingType);
-        if (orderingBar_) orderingBar_->setPercent(remainingPercent(shop.orderStartTime, line.orderTime));
+        showRemaining(orderingBar_, shop.orderStartTime, line.orderTime);
         show(stockingAnimationNode_, true);
         show(sallingAnimationNode_, false);
         return;
@@ -129,7 +126,7 @@ void StockingInfoIcon::updateIcon(Shop shop) {
             if (!itemIcon_->setSpriteFrame(frame)) engine::logf("StockingInfoIcon: no item icon %s", frame);
         }
         const Stocking line = DataManager::getInstance()->getStocking(shop.type, shop.stockingType);
-        if (sallingBar_) sallingBar_->setPercent(remainingPercent(shop.salesStartTime, line.consumedTime));
+        showRemaining(sallingBar_, shop.salesStartTime, line.consumedTime);
         show(stockingAnimationNode_, false);
         show(sallingAnimationNode_, true);
         return;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventListenerKeyboard.h"
@@ -19,6 +18,9 @@
 #include "engine/ui/Text.h"
 #include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
+#include "game/common/CountdownView.h"
+#include "game/common/GameText.h"
+#include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
@@ -52,12 +54,6 @@ std::string format0f(double value) {
     return buffer;
 }
 
-// Seconds from now until start + duration, the end instant cut to whole seconds as the clock does.
-double remainingUntil(int32_t start, double duration) {
-    const auto end = static_cast<int64_t>(static_cast<double>(start) + duration);
-    return static_cast<double>(end - engine::clock().now());
-}
-
 engine::ui::Text* textChild(engine::Node* parent, const char* name) {
     return parent ? parent->findChildByName<engine::ui::Text>(name) : nullptr;
 }
@@ -65,7 +61,7 @@ engine::ui::Text* textChild(engine::Node* parent, const char* name) {
 void setShadowedText(engine::Node* parent, const char* name, const std::string& value) {
     if (auto* text = textChild(parent, name)) {
         text->setString(value);
-        text->enableShadow({0, 0, 0, 255}, {2, -2});
+        GameText::addShadow(text);
     }
 }
 
@@ -143,7 +139,7 @@ bool StockingListLayer::init(Shop floorShop) {
             levelUpButtonCallback(sender, type);
         });
         if (auto* price = textChild(levelUpButton, "txt_lvup")) {
-            price->enableShadow({0, 0, 0, 255}, {2, -2});
+            GameText::addShadow(price);
             if (shop.level < 2)
                 price->setString(Utils::formatNumber(data().getShopLevelUpPrice(shop.level, shop.type)));
             // The per-frame check shows the price once the level-up is affordable.
@@ -302,7 +298,6 @@ void StockingListLayer::placeTicketLabel(engine::Node* button, engine::LabelBMFo
     label->setAnchorPoint(text->getAnchorPoint());
     label->setPosition(text->getPositionX(), text->getPositionY() + static_cast<float>(ticketLabelOffsetY));
     label->setScale(ticketLabelScaleX, ticketLabelScaleY);
-    label->setString(std::to_string(ticketCost));
 }
 
 engine::LabelBMFont* StockingListLayer::addTicketLabel(engine::Node* button) {
@@ -405,11 +400,11 @@ void StockingListLayer::setNormalButtonValue(int index) {
 }
 
 double StockingListLayer::remainingOrderTime() const {
-    return remainingUntil(shop.orderStartTime, data().getStocking(shop).orderTime);
+    return CountdownView::remainingSeconds(shop.orderStartTime, data().getStocking(shop).orderTime);
 }
 
 double StockingListLayer::remainingSaleTime() const {
-    return remainingUntil(shop.salesStartTime, data().getStocking(shop).consumedTime);
+    return CountdownView::remainingSeconds(shop.salesStartTime, data().getStocking(shop).consumedTime);
 }
 
 void StockingListLayer::lightItemIcon(int index, engine::RefPtr<engine::FiniteTimeAction> pulse) {
@@ -421,13 +416,15 @@ void StockingListLayer::lightItemIcon(int index, engine::RefPtr<engine::FiniteTi
     icon->runAction(engine::RepeatForever::create(pulse));
 }
 
-void StockingListLayer::showSkipCost(Button* button, double remaining, const char* barName, double total) {
+void StockingListLayer::showSkipCost(Button* button, double remaining, const char* barName, double total,
+                                     engine::Node* timeText) {
     ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
     ticketLabelLengthCheck();
     activeLine.ticketLabel = addTicketLabel(button);
-    activeLine.bar = button->findChildByName<engine::ui::LoadingBar>(barName);
-    if (activeLine.bar && total > 0)
-        activeLine.bar->setPercent(static_cast<float>(remaining / total * 100.0));
+    activeLine.countdown = CountdownView(timeText, button->findChildByName<engine::ui::LoadingBar>(barName),
+                                         activeLine.ticketLabel);
+    activeLine.countdown.showBar(remaining, total);
+    activeLine.countdown.showTicketCost(ticketCost);
 }
 
 void StockingListLayer::setOrderButtonValue(int index) {
@@ -438,7 +435,7 @@ void StockingListLayer::setOrderButtonValue(int index) {
     activeLine.button = button;
     activeLine.timeLabel =
         replaceText(button, "txt_orderTime", Utils::time00String(remaining), -8, 4, 0.54f, 0.58f);
-    showSkipCost(button, remaining, "LoadingBar_1", data().getStocking(shop).orderTime);
+    showSkipCost(button, remaining, "LoadingBar_1", data().getStocking(shop).orderTime, activeLine.timeLabel);
     showTextAnimation("ProjectNode_stocking", "stock-node/txt_animation_shiiretyuu.csb", index, 8);
 
     button->setTouchEnabled(true);
@@ -483,7 +480,8 @@ void StockingListLayer::setStockingButtonValue(int index) {
     const float scale = left.size() > 4 ? 0.53f : 0.57f;
     activeLine.timeLabel = replaceText(button, "txt_lastqty", left, 4, 1, scale, scale);
     if (activeLine.timeLabel) activeLine.timeLabel->setColor(engine::Color3B::white());
-    showSkipCost(button, remaining, "LoadingBar_2", data().getStocking(shop).consumedTime);
+    // The selling line counts the items left, not the time: its label is not the countdown's.
+    showSkipCost(button, remaining, "LoadingBar_2", data().getStocking(shop).consumedTime, nullptr);
     showTextAnimation("ProjectNode_salling", "stock-node/txt_animation_hanbaityuu.csb", index, 1);
 
     button->setTouchEnabled(true);
@@ -501,11 +499,7 @@ void StockingListLayer::onOrderingTick() {
     const bool arrived = remaining < 0 || data().getBuildShops(shop.floor).state != Ordering;
     if (!arrived) {
         ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
-        if (activeLine.ticketLabel) activeLine.ticketLabel->setString(std::to_string(ticketCost));
-        if (activeLine.timeLabel) activeLine.timeLabel->setString(Utils::time00String(remaining));
-        const double orderTime = data().getStocking(shop).orderTime;
-        if (activeLine.bar && orderTime > 0)
-            activeLine.bar->setPercent(static_cast<float>(remaining / orderTime * 100.0));
+        activeLine.countdown.show(remaining, data().getStocking(shop).orderTime, ticketCost);
         return;
     }
     const TutorialType stage = data().getTutorialType();
@@ -526,22 +520,16 @@ void StockingListLayer::onSellingTick() {
     ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
     ticketLabelLengthCheck();
     if (activeLine.button) placeTicketLabel(activeLine.button, activeLine.ticketLabel);
-    const double consumed = data().getStocking(shop).consumedTime;
-    if (activeLine.bar && consumed > 0)
-        activeLine.bar->setPercent(static_cast<float>(remaining / consumed * 100.0));
+    activeLine.countdown.showTicketCost(ticketCost);
+    activeLine.countdown.showBar(remaining, data().getStocking(shop).consumedTime);
 }
 
 // --- the line buttons
 
 void StockingListLayer::normalCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED || closing) return;
-    auto* button = dynamic_cast<Button*>(sender);
-    if (!button) return;
-    button->setTouchEnabled(false);
-    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
-        engine::RefPtr<Button> keepButton(button);
-        engine::RefPtr<StockingListLayer> keepSelf(this);
-        const int line = button->getTag();
+    if (closing) return;
+    const auto work = [this](Button& button) {
+        const int line = button.getTag();
         if (!closing) {
             data().setShopOrderStock(shop, static_cast<StockingType>(line));
             rereadShop();
@@ -557,19 +545,14 @@ void StockingListLayer::normalCallback(engine::Ref* sender, Widget::TouchEventTy
         checkStockingType();
         AudioManager::getInstance()->playSe(AudioManager::StockStart);
         track("OrderStart", line);
-        keepButton->setTouchEnabled(true);
         if (stage == TutorialEnd) closeLayer();
-    }));
+    };
+    PressButton::press(sender, type, work, {.owner = this});
 }
 
 void StockingListLayer::orderingCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::BEGAN || closing) return;
-    auto* button = dynamic_cast<Button*>(sender);
-    if (!button) return;
-    button->setTouchEnabled(false);
-    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
-        engine::RefPtr<StockingListLayer> keepSelf(this);
-        button->setTouchEnabled(true);
+    if (closing) return;
+    const auto work = [this](Button&) {
         const TutorialType stage = data().getTutorialType();
         const int line = static_cast<int>(shop.stockingType);
         // The delivery may have come in since the line was drawn: then there is nothing to pay for.
@@ -600,17 +583,13 @@ void StockingListLayer::orderingCallback(engine::Ref* sender, Widget::TouchEvent
             data().setTutorialType(TutorialSecondArrival);
             Utils::underTutorialRestart();
         }
-    }));
+    };
+    PressButton::press(sender, type, work, {.phase = PressButton::Phase::Began, .owner = this});
 }
 
 void StockingListLayer::waitCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::BEGAN || closing) return;
-    auto* button = dynamic_cast<Button*>(sender);
-    if (!button) return;
-    button->setTouchEnabled(false);
-    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
-        engine::RefPtr<StockingListLayer> keepSelf(this);
-        button->setTouchEnabled(true);
+    if (closing) return;
+    const auto work = [this](Button&) {
         track("SailStart", static_cast<int>(shop.stockingType));
         data().setShopStock(shop);
         rereadShop();
@@ -624,17 +603,13 @@ void StockingListLayer::waitCallback(engine::Ref* sender, Widget::TouchEventType
         } else if (stage == TutorialEnd) {
             closeLayer();
         }
-    }));
+    };
+    PressButton::press(sender, type, work, {.phase = PressButton::Phase::Began, .owner = this});
 }
 
 void StockingListLayer::stockingCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::BEGAN || closing) return;
-    auto* button = dynamic_cast<Button*>(sender);
-    if (!button) return;
-    button->setTouchEnabled(false);
-    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
-        engine::RefPtr<StockingListLayer> keepSelf(this);
-        button->setTouchEnabled(true);
+    if (closing) return;
+    const auto work = [this](Button&) {
         if (closing) return;
         const int line = static_cast<int>(shop.stockingType);
         // A sale the clock has settled in the meantime is not paid twice.
@@ -663,7 +638,8 @@ void StockingListLayer::stockingCallback(engine::Ref* sender, Widget::TouchEvent
             showTicketShortageAlert();
             track("stockingNotUseTicket", line);
         }
-    }));
+    };
+    PressButton::press(sender, type, work, {.phase = PressButton::Phase::Began, .owner = this});
 }
 
 // --- level-up and demolition
@@ -728,11 +704,8 @@ void StockingListLayer::showTicketShortageAlert() {
 }
 
 void StockingListLayer::levelUpButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED || !tutorialFinished() || closing) return;
-    auto* button = dynamic_cast<Button*>(sender);
-    if (!button) return;
-    AudioManager::getInstance()->playSe(AudioManager::Button);
-    button->runAction(ActionAnimation::buttonPushAnimation([this] {
+    if (!tutorialFinished() || closing) return;
+    const auto work = [this](Button&) {
         if (closing) return;
         rereadShop();
         const double price = data().getShopLevelUpPrice(shop.level, shop.type);
@@ -754,7 +727,9 @@ void StockingListLayer::levelUpButtonCallback(engine::Ref* sender, Widget::Touch
             }
             levelUpStart();
         }
-    }));
+    };
+    const bool pressed = PressButton::press(sender, type, work, {.takeTouch = false});
+    if (pressed) AudioManager::getInstance()->playSe(AudioManager::Button);
 }
 
 void StockingListLayer::levelUpStart() {
@@ -765,13 +740,8 @@ void StockingListLayer::levelUpStart() {
 }
 
 void StockingListLayer::breakButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::BEGAN || !tutorialFinished() || closing) return;
-    auto* button = dynamic_cast<Button*>(sender);
-    if (!button) return;
-    button->setTouchEnabled(false);
-    AudioManager::getInstance()->playSe(AudioManager::Button);
-    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
-        engine::RefPtr<Button> keepButton(button);
+    if (!tutorialFinished() || closing) return;
+    const auto work = [this](Button&) {
         if (auto alert = AlertLayer::create(AlertLayerButtonCount::TwoButtons)) {
             AlertLayer* raw = alert.get();
             addChild(std::move(alert), 10);
@@ -792,8 +762,9 @@ void StockingListLayer::breakButtonCallback(engine::Ref* sender, Widget::TouchEv
                 }
             });
         }
-        keepButton->setTouchEnabled(true);
-    }));
+    };
+    const bool pressed = PressButton::press(sender, type, work, {.phase = PressButton::Phase::Began});
+    if (pressed) AudioManager::getInstance()->playSe(AudioManager::Button);
 }
 
 // --- closing
@@ -821,13 +792,8 @@ void StockingListLayer::openPurchase() {
 }
 
 void StockingListLayer::closeButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::BEGAN || !tutorialFinished() || closing) return;
-    auto* button = dynamic_cast<Button*>(sender);
-    if (!button) return;
-    button->setTouchEnabled(false);
-    AudioManager::getInstance()->playSe(AudioManager::Button);
-    button->runAction(ActionAnimation::buttonPushAnimation([this, button] {
-        closeLayer();
-        button->setTouchEnabled(true);
-    }));
+    if (!tutorialFinished() || closing) return;
+    if (PressButton::press(sender, type, [this](Button&) { closeLayer(); },
+                           {.phase = PressButton::Phase::Began}))
+        AudioManager::getInstance()->playSe(AudioManager::Button);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/ui/Widget.h"
 #include "game/common/BaseScene.h"
+#include "game/common/CountdownView.h"
 #include "game/state/ConfigRecords.h"
 #include "game/state/Shop.h"
 
@@ -73,7 +74,7 @@ class StockingListLayer : public BaseScene {
         engine::ui::Button* button = nullptr;
         engine::LabelBMFont* timeLabel = nullptr;
         engine::LabelBMFont* ticketLabel = nullptr;
-        engine::ui::LoadingBar* bar = nullptr;
+        CountdownView countdown;
     };
 
     engine::ui::Button* loadLine(int index, const char* layout, bool tagWithLine);
@@ -83,7 +84,8 @@ class StockingListLayer : public BaseScene {
     // Lights the line's item icon; a running line also pulses it with the given action.
     void lightItemIcon(int index, engine::RefPtr<engine::FiniteTimeAction> pulse = nullptr);
     // The ticket price of finishing the remaining wait now, and the wait's progress bar.
-    void showSkipCost(engine::ui::Button* button, double remaining, const char* barName, double total);
+    void showSkipCost(engine::ui::Button* button, double remaining, const char* barName, double total,
+                      engine::Node* timeText);
     void placeTicketLabel(engine::Node* button, engine::LabelBMFont* label);
     void showTextAnimation(const char* nodeName, const char* timelineName, int index, float dx);
     void listenLine(engine::Node* node, const char* eventName, std::function<void()> onEvent);

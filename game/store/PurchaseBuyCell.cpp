@@ -11,7 +11,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "game/common/GameText.h"
 #include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/monetisation/ConsumableItemManager.h"
@@ -38,10 +38,6 @@ std::string format(const char* pattern, const std::string& value) {
 
 std::string ticketsText(int tickets) {
     return std::to_string(tickets) + "枚";
-}
-
-void setText(engine::Node* parent, const char* name, const std::string& value) {
-    if (auto* text = parent->getChildByName<engine::ui::Text>(name)) text->setString(value);
 }
 
 void hide(engine::Node* parent, const char* name) {
@@ -93,13 +89,13 @@ bool PurchaseBuyCell::setValueInit(const std::string& name, const std::string& p
     }
     addChild(layout);
 
-    setText(row, "txt_itemName", name);
+    GameText::setText(row, "txt_itemName", name);
     // Big coin packs have long names: they shrink to end before the buy button.
     if (engine::Node* nameText = row->getChildByName("txt_itemName")) {
         const float width = nameText->getContentSize().width;
         if (width > kNameWidth) nameText->setScale(nameText->getScale() * kNameWidth / width);
     }
-    setText(row, "txt_itemMoney", price);
+    GameText::setText(row, "txt_itemMoney", price);
     buyButton = row->getChildByName<engine::ui::Button>("Button_buy");
     if (buyButton) {
         buyButton->addTouchEventListener(

@@ -1,9 +1,7 @@
 #include "game/tower/CraneLayer.h"
 
 #include <cmath>
-#include <cstdint>
 
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventListenerTouch.h"
@@ -13,9 +11,10 @@
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/LoadingBar.h"
-#include "engine/ui/Text.h"
-#include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
+#include "game/common/CountdownView.h"
+#include "game/common/GameText.h"
+#include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/monetisation/AdManager.h"
 #include "game/services/GameEvents.h"
@@ -34,12 +33,6 @@ constexpr float kLiftedTopY = 163;
 
 DataManager& data() {
     return *DataManager::getInstance();
-}
-
-// Seconds left of the construction, the end instant cut to whole seconds.
-double remainingConstruction(long start, double duration) {
-    const auto end = static_cast<int64_t>(static_cast<double>(start) + duration);
-    return static_cast<double>(end - engine::clock().now());
 }
 
 float priceScale(const std::string& text) {
@@ -83,11 +76,6 @@ engine::Timeline* playTimeline(engine::Node* node, const char* layout, bool loop
 bool containsPoint(engine::Node* node, engine::Touch* touch) {
     if (!node || !node->getParent()) return false;
     return node->getBoundingBox().containsPoint(node->getParent()->convertTouchToNodeSpace(touch));
-}
-
-void setText(engine::Node* parent, const char* name, const std::string& value) {
-    if (auto* text = parent ? parent->findChildByName<engine::ui::Text>(name) : nullptr)
-        text->setString(value);
 }
 
 }  // namespace
@@ -147,20 +135,22 @@ bool CraneLayer::init() {
     priceText = Utils::formatNumber(data().getAddFloorPrice());
     priceLabel = replaceWithLabel(signboard->findChildByName("Text_money"), {1, 0.5f}, {-5, 25},
                                   priceScale(priceText), priceText);
-    setText(signboard, "Text_time", Utils::time00String(data().getAddFloorTime()));
+    GameText::setText(signboard, "Text_time", Utils::time00String(data().getAddFloorTime()));
     countdownLabel = replaceWithLabel(constructionPanel->findChildByName("Text_time"), {0.5f, 1}, {1, 10},
                                       0.65f, "00:00:00");
+    countdown = CountdownView(countdownLabel,
+                              constructionPanel->findChildByName<engine::ui::LoadingBar>("LoadingBar"),
+                              constructionPanel->findChildByName("Text_Ticket"));
 
     const long start = data().getAddFoolrStartTime();
     const double duration = data().getAddFloorTime();
     if (start < 1) {
         signboard->setVisible(true);
-        setText(constructionPanel, "Text_Ticket",
-                std::to_string(Utils::getAddFloorTicketCountForTime(duration)));
-        if (auto* bar = constructionPanel->findChildByName<engine::ui::LoadingBar>("LoadingBar"))
-            bar->setPercent(100);
+        // What the next floor would cost to skip, under the sign until construction starts.
+        countdown.showTicketCost(Utils::getAddFloorTicketCountForTime(duration));
+        countdown.showBar(duration, duration);
     } else {
-        showConstruction(remainingConstruction(start, duration), duration);
+        showConstruction(CountdownView::remainingSeconds(start, duration), duration);
     }
 
     auto tick = engine::EventListenerCustom::create(GameEvents::MainTimer,
@@ -191,41 +181,28 @@ void CraneLayer::initRankingBorde(engine::Node* node) {
 
 void CraneLayer::showConstruction(double remaining, double duration) {
     signboard->setVisible(false);
-    if (auto* bar = constructionPanel->findChildByName<engine::ui::LoadingBar>("LoadingBar");
-        bar && duration > 0)
-        bar->setPercent(static_cast<float>(remaining / duration * 100.0));
     skipTicketCost = Utils::getAddFloorTicketCountForTime(remaining);
-    setText(constructionPanel, "Text_Ticket", std::to_string(skipTicketCost));
-    if (countdownLabel) countdownLabel->setString(Utils::time00String(remaining));
+    countdown.show(remaining, duration, skipTicketCost);
 }
 
 void CraneLayer::onTouchEnded(engine::Touch* touch) {
     const TutorialType stage = data().getTutorialType();
     if (stage != TutorialEnd) return;
-    if (wallAd && AdManager::getInstance()->getIsAdVisible() && containsPoint(wallAd, touch) && isTap &&
-        !busy) {
-        busy = true;
-        wallAd->runAction(ActionAnimation::buttonPushAnimation([this] {
-            AdManager::getInstance()->showWall();
-            busy = false;
-        }));
-    }
-    if (!containsPoint(signboard, touch) || !isTap || busy) return;
-    busy = true;
+    // The three pictures share one press: while one bounces, the others wait.
+    if (wallAd && AdManager::getInstance()->getIsAdVisible() && containsPoint(wallAd, touch) && isTap)
+        PressButton::press(*wallAd, busy, this, [] { AdManager::getInstance()->showWall(); });
+    if (!containsPoint(signboard, touch) || !isTap) return;
     if (signboard->isVisible()) {
-        signboard->runAction(ActionAnimation::buttonPushAnimation([this] {
+        const auto work = [this] {
             if (!data().getIsShowCraneFingerNode()) {
                 if (engine::Node* base = roofNode()) base->removeChildByName("fingerNode");
                 data().setIsShowCraneFingerNode();
             }
             signboardButtonCallBack();
-            busy = false;
-        }));
+        };
+        PressButton::press(*signboard, busy, this, work);
     } else {
-        constructionPanel->runAction(ActionAnimation::buttonPushAnimation([this] {
-            ticketButtonCallBack();
-            busy = false;
-        }));
+        PressButton::press(*constructionPanel, busy, this, [this] { ticketButtonCallBack(); });
     }
 }
 
@@ -238,7 +215,7 @@ void CraneLayer::signboardButtonCallBack() {
 void CraneLayer::ticketButtonCallBack() {
     if (skipUsed) return;
     const long start = data().getAddFoolrStartTime();
-    const double remaining = remainingConstruction(start, data().getAddFloorTime());
+    const double remaining = CountdownView::remainingSeconds(start, data().getAddFloorTime());
     // One second more than the rest, so that the next tick finds the construction over even when it
     // comes within the same second. The tickets and the new start are committed together.
     if (data().payTogetherWith({0, skipTicketCost}, [&] {
@@ -269,7 +246,7 @@ void CraneLayer::onClockTick() {
     const long start = data().getAddFoolrStartTime();
     if (start <= 0) return;
     const double duration = data().getAddFloorTime();
-    const double remaining = remainingConstruction(start, duration);
+    const double remaining = CountdownView::remainingSeconds(start, duration);
     if (remaining >= 0) {
         showConstruction(remaining, duration);
         return;
@@ -289,7 +266,7 @@ void CraneLayer::showNextFloorOffer() {
         priceLabel->setString(priceText);
         priceLabel->setScale(priceScale(priceText));
     }
-    setText(signboard, "Text_time", Utils::time00String(data().getAddFloorTime()));
+    GameText::setText(signboard, "Text_time", Utils::time00String(data().getAddFloorTime()));
 }
 
 void CraneLayer::dressEmbeddedRoof(engine::Node* roof) {
@@ -300,7 +277,7 @@ void CraneLayer::dressEmbeddedRoof(engine::Node* roof) {
         if (auto* label =
                 replaceWithLabel(board->findChildByName("Text_money"), {1, 0}, {-5, 0}, 0.7f, priceText))
             label->setName("priceLabel");
-        setText(board, "Text_time", Utils::time00String(data().getAddFloorTime()));
+        GameText::setText(board, "Text_time", Utils::time00String(data().getAddFloorTime()));
     }
     if (engine::Node* panel = roof->findChildByName("btn_billding")) panel->setVisible(false);
 }
@@ -311,6 +288,7 @@ void CraneLayer::playCompletion() {
     if (engine::Node* base = roofNode()) clip->removeChild(base);
     signboard = constructionPanel = wallAd = nullptr;
     priceLabel = countdownLabel = nullptr;
+    countdown = {};
 
     engine::RefPtr<engine::Node> shaking = engine::LayoutLoader::createNode("Layer_gatagata.csb");
     if (shaking) {
@@ -370,15 +348,9 @@ void CraneLayer::sendScoreAndGetRank(float) {
 }
 
 void CraneLayer::showRankingButtonCallBack(engine::Ref* sender, Widget::TouchEventType type) {
-    if (type != Widget::TouchEventType::ENDED) return;
-    auto* button = dynamic_cast<Widget*>(sender);
-    if (!button) return;
-    button->setTouchEnabled(false);
-    AudioManager::getInstance()->playSe(AudioManager::Button);
-    button->runAction(ActionAnimation::buttonPushAnimation([button] {
-        NativeManager::getInstance()->showRanking();
-        button->setTouchEnabled(true);
-    }));
+    if (PressButton::press(sender, type,
+                           [](engine::ui::Button&) { NativeManager::getInstance()->showRanking(); }))
+        AudioManager::getInstance()->playSe(AudioManager::Button);
 }
 
 std::string CraneLayer::getRankText() {

@@ -4,6 +4,7 @@
 
 #include "engine/render/LayerColor.h"
 #include "engine/ui/Widget.h"
+#include "game/common/CountdownView.h"
 
 namespace engine {
 class ClippingRectangleNode;
@@ -70,6 +71,7 @@ class CraneLayer : public engine::LayerColor {
     engine::Node* wallAd = nullptr;
     engine::LabelBMFont* priceLabel = nullptr;
     engine::LabelBMFont* countdownLabel = nullptr;
+    CountdownView countdown;
     engine::Node* shakingLayout = nullptr;
     engine::Timeline* shakingTimeline = nullptr;
     engine::Node* buildingLayout = nullptr;

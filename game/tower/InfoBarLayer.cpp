@@ -12,7 +12,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#include "game/common/ActionAnimation.h"
+#include "game/common/GameText.h"
+#include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/services/GameEvents.h"
 #include "game/state/DataManager.h"
@@ -90,7 +91,7 @@ bool InfoBarLayer::init() {
     tickets->setPosition(170, 5);
     tickets->setString(std::to_string(shownTickets));
     tickets->setAlignment(TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
-    tickets->enableShadow({0, 0, 0, 255}, {2, -2});
+    GameText::addShadow(tickets.get());
     ticketLabel = tickets.get();
     addChild(tickets);
 
@@ -192,31 +193,26 @@ void InfoBarLayer::ticketUpdate(float) {
     }
 }
 
-void InfoBarLayer::pushButton(Ref* sender, int mode) {
-    auto* button = dynamic_cast<ui::Widget*>(sender);
-    if (!button || !button->isTouchEnabled()) return;
-    button->setTouchEnabled(false);
-    button->runAction(ActionAnimation::buttonPushAnimation([this, button, mode] {
-        headerButtonCallMode(mode);
-        button->setTouchEnabled(true);
-    }));
+void InfoBarLayer::pushButton(Ref* sender, ui::Widget::TouchEventType type, PressButton::Phase phase,
+                              int mode) {
+    PressButton::press(sender, type, [this, mode](ui::Button&) { headerButtonCallMode(mode); },
+                       {.phase = phase});
 }
 
 void InfoBarLayer::headerMoneyButtonCallback(Ref* sender, ui::Widget::TouchEventType type) {
-    if (type == ui::Widget::TouchEventType::BEGAN) pushButton(sender, 0);
+    pushButton(sender, type, PressButton::Phase::Began, 0);
 }
 
 void InfoBarLayer::headerTicketButtonCallback(Ref* sender, ui::Widget::TouchEventType type) {
-    if (type == ui::Widget::TouchEventType::BEGAN) pushButton(sender, 1);
+    pushButton(sender, type, PressButton::Phase::Began, 1);
 }
 
 void InfoBarLayer::headerSettingButtonCallback(Ref* sender, ui::Widget::TouchEventType type) {
-    if (type == ui::Widget::TouchEventType::BEGAN) pushButton(sender, 2);
+    pushButton(sender, type, PressButton::Phase::Began, 2);
 }
 
-void InfoBarLayer::headerPagedownButtonCallback(Ref* sender, ui::Widget::TouchEventType) {
-    // Whatever phase comes first acts; the rest of that touch finds the button disabled.
-    pushButton(sender, 3);
+void InfoBarLayer::headerPagedownButtonCallback(Ref* sender, ui::Widget::TouchEventType type) {
+    pushButton(sender, type, PressButton::Phase::Any, 3);
 }
 
 void InfoBarLayer::headerButtonCallMode(int mode) {

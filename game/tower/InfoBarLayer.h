@@ -5,6 +5,7 @@
 
 #include "engine/render/LayerColor.h"
 #include "engine/ui/Widget.h"
+#include "game/common/PressButton.h"
 
 namespace engine {
 class Label;
@@ -53,7 +54,8 @@ class InfoBarLayer : public engine::LayerColor {
     engine::ui::Text* getNewsText() const { return newsText; }
 
   private:
-    void pushButton(engine::Ref* sender, int mode);
+    void pushButton(engine::Ref* sender, engine::ui::Widget::TouchEventType type, PressButton::Phase phase,
+                    int mode);
 
     engine::LayerColor* dimLayer = nullptr;
     engine::Label* moneyLabel = nullptr;

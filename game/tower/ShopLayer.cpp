@@ -1,12 +1,10 @@
 #include "game/tower/ShopLayer.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -20,9 +18,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ParticleSystem.h"
-#include "engine/ui/Text.h"
-#include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
+#include "game/common/CountdownView.h"
+#include "game/common/GameText.h"
+#include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/services/GameEvents.h"
 #include "game/shops/StockingInfoIcon.h"
@@ -58,22 +57,6 @@ std::optional<int> floorOf(const EventCustom& event) {
     const long floor = std::strtol(text.c_str(), &end, 10);
     if (end == text.c_str() || *end != '\0') return std::nullopt;
     return static_cast<int>(floor);
-}
-
-void addShadow(Node* node) {
-    if (auto* text = dynamic_cast<ui::Text*>(node)) {
-        text->enableShadow({0, 0, 0, 255}, {2, -2});
-    } else if (auto* label = dynamic_cast<Label*>(node)) {
-        label->enableShadow({0, 0, 0, 255}, {2, -2});
-    }
-}
-
-void setText(Node* node, const std::string& value) {
-    if (auto* text = dynamic_cast<ui::Text*>(node)) {
-        text->setString(value);
-    } else if (auto* label = dynamic_cast<Label*>(node)) {
-        label->setString(value);
-    }
 }
 
 // Runs a layout's own looping timeline on a node built from it (the embedded animations of the
@@ -127,7 +110,7 @@ bool ShopLayer::init(Shop record) {
     title->setAnchorPoint({0, 1});
     title->setPosition(18, kHeight - 17);
     title->setTextColor({255, 255, 255, 255});
-    title->enableShadow({0, 0, 0, 255}, {2, -2});
+    GameText::addShadow(title.get());
     titleLabel = title.get();
     addChild(title);
 
@@ -139,7 +122,7 @@ bool ShopLayer::init(Shop record) {
     addChild(badge);
     RefPtr<Label> rate = Label::createWithTTF("", kTitleFont, 23);
     rate->setTextColor({255, 255, 255, 255});
-    rate->enableShadow({0, 0, 0, 255}, {2, -2});
+    GameText::addShadow(rate.get());
     rateLabel = rate.get();
     if (Node* base = rateBadge->getChildByName("qut_base_1")) {
         if (Node* placeholder = base->getChildByName("Text_1")) {
@@ -365,15 +348,12 @@ void ShopLayer::lvUpLayerValueUpdate() {
 }
 
 void ShopLayer::updateCountdown(Node* group, double total, int32_t startTime, Countdown kind) {
-    Node* ato = group->getChildByName("Text_ato");
     Node* time = group->getChildByName("Text_time");
-    addShadow(ato);
-    addShadow(time);
+    GameText::addShadow(group->getChildByName("Text_ato"));
+    GameText::addShadow(time);
 
-    const double end = std::trunc(static_cast<double>(startTime) + total);
-    const double remaining = end - static_cast<double>(engine::clock().now());
-    setText(time, Utils::time00String(remaining));
-
+    const double remaining = CountdownView::remainingSeconds(startTime, total);
+    Node* ticket = nullptr;
     if (auto* button = group->getChildByName<ui::Button>("Button_1")) {
         if (kind == Countdown::Building) {
             button->addTouchEventListener([this](Ref* sender, ui::Widget::TouchEventType type) {
@@ -385,15 +365,11 @@ void ShopLayer::updateCountdown(Node* group, double total, int32_t startTime, Co
             });
         }
         skipTicketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
-        if (Node* ticket = button->getChildByName("Text_ticket")) {
-            addShadow(ticket);
-            setText(ticket, format("%d", skipTicketCost));
-        }
+        ticket = button->getChildByName("Text_ticket");
+        GameText::addShadow(ticket);
     }
-
-    if (auto* bar = group->getChildByName<ui::LoadingBar>("LoadingBar")) {
-        bar->setPercent(total > 0 ? static_cast<float>(remaining / total * 100.0) : 0.0f);
-    }
+    CountdownView(time, group->getChildByName<ui::LoadingBar>("LoadingBar"), ticket)
+        .show(remaining, total, skipTicketCost);
 }
 
 void ShopLayer::onClockTick() {
@@ -416,46 +392,38 @@ void ShopLayer::onClockTick() {
 }
 
 void ShopLayer::buildingTicketButtonCallBack(Ref* sender, ui::Widget::TouchEventType type) {
-    if (type != ui::Widget::TouchEventType::ENDED) return;
     if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
-    skipButtonPushed(sender, Countdown::Building);
+    skipButtonPushed(sender, type, Countdown::Building);
 }
 
 void ShopLayer::lvUpTicketButtonCallBack(Ref* sender, ui::Widget::TouchEventType type) {
-    if (type != ui::Widget::TouchEventType::ENDED) return;
-    skipButtonPushed(sender, Countdown::LevelUp);
+    skipButtonPushed(sender, type, Countdown::LevelUp);
 }
 
-void ShopLayer::skipButtonPushed(Ref* sender, Countdown kind) {
-    auto* button = dynamic_cast<ui::Button*>(sender);
-    if (!button) return;
-    button->setTouchEnabled(false);
-    RefPtr<ui::Button> pushed(button);
-    RefPtr<ShopLayer> cell(this);
-    button->runAction(ActionAnimation::buttonPushAnimation([pushed, cell, kind] {
-        // The redraw below takes the button (and this very action) out of the tree: keep both alive.
-        const RefPtr<ui::Button> keepButton = pushed;
-        const RefPtr<ShopLayer> keepCell = cell;
+void ShopLayer::skipButtonPushed(Ref* sender, ui::Widget::TouchEventType type, Countdown kind) {
+    // The redraw in the work takes the button (and this very action) out of the tree; the press keeps
+    // the button and the cell alive until the work is done.
+    const auto work = [this, kind](ui::Button&) {
         DataManager* data = DataManager::getInstance();
         AudioManager* audio = AudioManager::getInstance();
         const ShopState expected = kind == Countdown::Building ? Building : LevelingUp;
         // The sales clock may have finished the wait while the button was bouncing: charge nothing then.
-        keepCell->shop = data->getBuildShops(keepCell->shop.floor);
-        if (keepCell->shop.state != expected) {
-            keepCell->reload();
-        } else if (!data->skipWaitWithTickets(keepCell->skipTicketCost, keepCell->shop)) {
+        shop = data->getBuildShops(shop.floor);
+        if (shop.state != expected) {
+            reload();
+        } else if (!data->skipWaitWithTickets(skipTicketCost, shop)) {
             Utils::showMainSceneTicketAlert();
             audio->playSe(AudioManager::Button);
         } else if (kind == Countdown::Building) {
             audio->playSe(AudioManager::TicketUse);
-            keepCell->reload();
+            reload();
         } else {
-            keepCell->reload();
-            keepCell->showLevelUpAnimation();
+            reload();
+            showLevelUpAnimation();
             audio->playSe(AudioManager::TicketUse);
         }
-        keepButton->setTouchEnabled(true);
-    }));
+    };
+    PressButton::press(sender, type, work, {.owner = this});
 }
 
 void ShopLayer::openNodeOpen() {

@@ -67,7 +67,7 @@ class ShopLayer : public engine::LayerColor {
     void onClockTick();
     // Fills a countdown group ("nowp" or "bgNode"): time, ticket price, bar, skip button.
     void updateCountdown(engine::Node* group, double total, int32_t startTime, Countdown kind);
-    void skipButtonPushed(engine::Ref* sender, Countdown kind);
+    void skipButtonPushed(engine::Ref* sender, engine::ui::Widget::TouchEventType type, Countdown kind);
     engine::RefPtr<engine::Sprite> createIdlePicture() const;
     int displayedLevel() const { return shop.level + 1; }
 

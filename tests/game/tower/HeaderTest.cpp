@@ -189,6 +189,32 @@ TEST_F(HeaderTest, AButtonIgnoresASecondPressUntilItsPushAnimationEnds) {
     EXPECT_EQ(events.data("headerButtonCall"), (std::vector<std::string>{"1", "1"}));
 }
 
+// The coin, ticket and settings buttons act on touch-down; the news strip's button on whatever part of
+// the touch comes first, so a finger that slides off it still scrolls the tower down.
+TEST_F(HeaderTest, EachButtonAsksForItsScreenOncePerTouch) {
+    events.listen("headerButtonCall");
+    startBar();
+    sendNews("1F 居酒屋の発注完了したよっ♡");
+    seconds(0.6f);
+    auto& input = *director().getEventDispatcher();
+    ASSERT_TRUE(bar_->getNewsBar());
+    const std::vector<Node*> buttons = {
+        bar_->findChildByName("btn_money"), bar_->findChildByName("btn_ticket"),
+        bar_->findChildByName("btn_setting"), bar_->getNewsBar()->getChildByName("Button_1")};
+    int finger = 0;
+    for (Node* button : buttons) {
+        ASSERT_TRUE(button) << finger;
+        const Vec2 at = button->convertToWorldSpace(
+            {button->getContentSize().width / 2, button->getContentSize().height / 2});
+        ++finger;
+        input.dispatchTouchBegan(finger, at);
+        input.dispatchTouchMoved(finger, at + Vec2{0, -300});
+        input.dispatchTouchEnded(finger, at + Vec2{0, -300});
+        seconds(0.3f);
+    }
+    EXPECT_EQ(events.data("headerButtonCall"), (std::vector<std::string>{"0", "1", "2", "3"}));
+}
+
 TEST_F(HeaderTest, ClosingASubScreenReportsReloadFirstThenLeaves) {
     struct Case {
         bool reload;
