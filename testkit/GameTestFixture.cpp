@@ -73,6 +73,8 @@ void GameTestFixture::SetUp() {
     engine::setClock(std::move(clock));
     setLocalTime(2024, 5, 10, 12, 0, 0);
     engine::random().seed(20240510);
+    // Pictures a test looks at (a star over a sampled pixel) come out the same every run too.
+    engine::effectsRandom().seed(20240510);
 
     resetSingletons();
     engine::SettingsStore::resetInstance();

@@ -32,7 +32,7 @@ class EventRecorder {
 };
 
 // A fresh game for every test: its own temporary writable directory (settings store and building
-// files inside), a virtual clock at a chosen local time and UTC offset, the random source seeded,
+// files inside), a virtual clock at a chosen local time and UTC offset, its random sources seeded,
 // the singletons reset, the desktop native backend installed (so notifications.jsonl and
 // analytics.jsonl can be read back) and the debug log captured.
 class GameTestFixture : public ::testing::Test {

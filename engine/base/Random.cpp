@@ -7,6 +7,11 @@ Random& Random::getInstance() {
     return instance;
 }
 
+Random& Random::effects() {
+    static Random instance;
+    return instance;
+}
+
 Random::Random() {
     seedFromEntropy();
 }

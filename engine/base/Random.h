@@ -9,6 +9,10 @@ namespace engine {
 class Random {
   public:
     static Random& getInstance();
+    // A stream of its own for what only changes the look (particle spread). An emitter draws as many
+    // values as it spawns particles, which depends on frame timing; drawn from the game's stream, that
+    // would shift every later visitor, fever chance and ad pick, and a seeded run would not replay.
+    static Random& effects();
 
     void seed(uint64_t seed);
     void seedFromEntropy();
@@ -26,6 +30,10 @@ class Random {
 
 inline Random& random() {
     return Random::getInstance();
+}
+
+inline Random& effectsRandom() {
+    return Random::effects();
 }
 
 }  // namespace engine

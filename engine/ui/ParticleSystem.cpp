@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 float spread() {
-    return float(random().nextDouble(-1.0, 1.0));
+    return float(effectsRandom().nextDouble(-1.0, 1.0));
 }
 float radians(float degrees) {
     return degrees * std::numbers::pi_v<float> / 180.0f;

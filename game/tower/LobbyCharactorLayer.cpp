@@ -124,6 +124,8 @@ void LobbyCharactorLayer::fitCharaPosition() {
 }
 
 void LobbyCharactorLayer::addFinger() {
+    if (fingerNode) removeChild(fingerNode);
+    fingerNode = nullptr;
     const TutorialType stage = dm()->getTutorialType();
     Vec2 at;
     if (stage == TutorialVisitorCaught && chara_type == CharaFever) {

@@ -34,6 +34,7 @@ class LobbyCharactorLayer : public engine::Node {
     void addTicket();
     void startCoinUpAnimation(bool ticket);
     void coinParaParaAnimation();
+    // The tutorial's hint for the current stage; replaces the one the visitor carries.
     void addFinger();
 
     engine::Node* getWalkNode() const { return walkNode; }

@@ -72,6 +72,7 @@ bool LobbyLayer::init() {
     catchAnimationStart();
 
     spawnCount = dm()->getNowLobbyBalance().maxCharaCount;
+    fingerStage = dm()->getTutorialType();
 
     auto touches = EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
@@ -161,6 +162,12 @@ bool LobbyLayer::touchPointCheck(const Vec2& point) {
 
 void LobbyLayer::update(float) {
     DataManager* data = dm();
+    // A visitor's hint is otherwise only redrawn when it turns at the end of the street: when the catching
+    // lesson ends, the visitors still walking must stop pointing at themselves.
+    if (data->getTutorialType() != fingerStage) {
+        fingerStage = data->getTutorialType();
+        for (LobbyCharactorLayer* chara : charas) chara->addFinger();
+    }
     const LobbyBalance row = data->getNowLobbyBalance();
     const int max = row.maxCharaCount;
     int limit = max;

@@ -45,4 +45,5 @@ class LobbyLayer : public engine::LayerColor {
     engine::Node* spotLightNode = nullptr;
     int spawnCount = 0;
     bool feverSpotOn = false;
+    int fingerStage = 0;
 };

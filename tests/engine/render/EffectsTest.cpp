@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/WebView.h"
@@ -101,6 +104,27 @@ TEST_F(EffectsTest, StoppedEmitterOnlyShowsParticlesItIsGiven) {
 
     canvas.writeText("plist/broken.plist", "<plist><dict><key>angle</key><real>1</real></dict></plist>");
     EXPECT_FALSE(ParticleSystem::create("plist/broken.plist"));
+}
+
+// A seeded run must replay: how many particles an emitter spawns depends on frame timing, so their
+// spread must not come out of the game's own draws.
+TEST_F(EffectsTest, EmittersLeaveTheGamesRandomDrawsAlone) {
+    auto draws = [] {
+        std::vector<int> values;
+        for (int i = 0; i < 4; ++i) values.push_back(engine::random().nextInt(0, 1'000'000));
+        return values;
+    };
+    engine::random().seed(15);
+    const std::vector<int> alone = draws();
+
+    canvas.writeText("plist/burst.plist", particlePlist(0, 0.3f));
+    auto emitter = ParticleSystem::create("plist/burst.plist");
+    ASSERT_TRUE(emitter);
+    scene->addChild(emitter);
+    engine::random().seed(15);
+    run(0.2f);
+    ASSERT_GT(emitter->getParticleCount(), 0);
+    EXPECT_EQ(draws(), alone);
 }
 
 TEST_F(EffectsTest, WebViewReportsFinishScriptCallsAndNavigations) {

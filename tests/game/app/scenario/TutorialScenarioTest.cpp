@@ -50,27 +50,56 @@ class TutorialScenarioTest : public lh_test::BootedGameFixture {
     std::ostringstream out;
 };
 
-// From the first lesson to the second sale, as far as the tower goes today: the lobby catch and
-// fever time (stages 9 → 11) wait for the lobby.
-TEST_F(TutorialScenarioTest, FreshInstallReachesTheLobbyLessonWithTwoShopsSelling) {
-    const std::string text = script();
-    ASSERT_TRUE(play(part(text, "until SplashSceneLayer"), "tutorial.play"));
+// A new game has no tickets of its own. At the lobby lesson the stage-3 gift has paid for the first
+// delivery (1), the second construction (2) and the second delivery (1).
+int ticketsAtTheLobbyLesson() {
+    return DataManager::getInstance()->getDefaultTicketCount() - 4;
+}
 
+// Then each gift once more: the graduation gift and the first day of the login bonus.
+int ticketsAtTheEnd() {
+    DataManager* data = DataManager::getInstance();
+    return ticketsAtTheLobbyLesson() + data->getTutorialEndGiveTicketCount() +
+           data->getNowGiveTicketBalance().loginBonus.at(0);
+}
+
+// The whole tutorial, and the tower it leaves survives the app going away and a restart.
+TEST_F(TutorialScenarioTest, FreshInstallIsWalkedThroughToTheEndAndKeepsItsTower) {
+    const std::string text = script();
+    ASSERT_TRUE(play(part(text, "until SplashSceneLayer", "# Stage 9"), "tutorial.play (to stage 9)"));
     EXPECT_EQ(dm().getTutorialType(), TutorialSecondSale);
+    EXPECT_EQ(dm().getBuildShops(3).type, ShopTypeNone);
+    EXPECT_EQ(dm().getNowTicket(), ticketsAtTheLobbyLesson());
+
+    ASSERT_TRUE(play(part(text, "# Stage 9"), "tutorial.play (from stage 9)"));
+    EXPECT_EQ(dm().getTutorialType(), TutorialEnd);
+    EXPECT_EQ(dm().getCatchNumber(), 1) << "the lesson's catch; the fever visitor is not counted";
+    EXPECT_FALSE(dm().getIsFeaverMode());
     const Shop first = dm().getBuildShops(1);
     const Shop second = dm().getBuildShops(2);
     EXPECT_EQ(first.state, Selling);
     EXPECT_EQ(second.state, Selling);
     EXPECT_NE(first.type, second.type);
-    EXPECT_EQ(dm().getBuildShops(3).type, ShopTypeNone);
-    // A new game has no tickets; the stage-3 gift (5 in the shipped document) paid for the three skips:
-    // the first delivery (1), the second construction (2) and the second delivery (1).
-    EXPECT_EQ(dm().getDefaultTicketCount(), 5);
-    EXPECT_EQ(dm().getNowTicket(), 1);
+    EXPECT_EQ(dm().getNowTicket(), ticketsAtTheEnd());
+    EXPECT_EQ(dm().getLoginBonusCount(), 1);
+
+    // Minimised and back, then a new start: the tower stays, with no lesson and no second bonus today.
+    const std::string stillThere =
+        "wait 5s\nexpect @MainScene\nexpect-none fukidashiSprite\n"
+        "expect-none @LoginBonusLayer\n";
+    ASSERT_TRUE(play("background\njump 60\nforeground\n" + stillThere, "away and back"));
+    killGame();
+    ASSERT_TRUE(boot());
+    ASSERT_TRUE(play(stillThere + "screenshot after_restart.png\n", "restarted"));
+    EXPECT_EQ(dm().getTutorialType(), TutorialEnd);
+    EXPECT_EQ(dm().getBuildShops(1).type, first.type);
+    EXPECT_EQ(dm().getBuildShops(2).type, second.type);
+    EXPECT_EQ(dm().getBuildShops(2).state, Selling);
+    EXPECT_EQ(dm().getNowTicket(), ticketsAtTheEnd());
 }
 
 // Leaving the app mid-tutorial throws the game away; the fresh game that follows is walked through
-// from the first lesson again, and just as far.
+// from the first lesson again, to the end.
 TEST_F(TutorialScenarioTest, LeavingAtStageFiveStartsAFreshGameThatCanBePlayedAgain) {
     const std::string text = script();
     ASSERT_TRUE(play(part(text, "until SplashSceneLayer", "# Stage 5"), "tutorial.play (to stage 5)"));
@@ -84,10 +113,10 @@ TEST_F(TutorialScenarioTest, LeavingAtStageFiveStartsAFreshGameThatCanBePlayedAg
     EXPECT_EQ(dm().getNowTicket(), 0);
 
     ASSERT_TRUE(play(part(text, "until SplashSceneLayer"), "tutorial.play (again)"));
-    EXPECT_EQ(dm().getTutorialType(), TutorialSecondSale);
+    EXPECT_EQ(dm().getTutorialType(), TutorialEnd);
     EXPECT_EQ(dm().getBuildShops(1).state, Selling);
     EXPECT_EQ(dm().getBuildShops(2).state, Selling);
-    EXPECT_EQ(dm().getNowTicket(), 1);
+    EXPECT_EQ(dm().getNowTicket(), ticketsAtTheEnd());
 }
 
 }  // namespace

@@ -147,6 +147,30 @@ TEST_F(LobbyTest, FeverDoublesTheCrowdAndThePay) {
     EXPECT_TRUE(lobby()->getSpotlightNode()->isVisible());
 }
 
+// While the catching lesson lasts every visitor carries a finger; once the first catch is inside only
+// the fever visitor does, also among those still walking from before.
+TEST_F(LobbyTest, TheCatchingLessonsFingersGoWhenItEnds) {
+    boot({.maxCharaCount = 3, .time = 1}, TutorialSecondSale);
+    frames(10);
+    ASSERT_EQ(visitors(), 3);
+    auto pointedAt = [this](bool fever) {
+        int n = 0;
+        for (LobbyCharactorLayer* c : lobby()->getCharactors())
+            n += (c->getCharaType() == CharaFever) == fever && c->getChildByName("finger") != nullptr;
+        return n;
+    };
+    EXPECT_EQ(pointedAt(false), 3);
+
+    // The others stand still off the street, so none of them turns (which redraws a visitor).
+    stack(1, {300, 20});
+    ASSERT_TRUE(lobby()->touchPointCheck({340, 70}));
+    seconds(6);
+    ASSERT_EQ(dm().getTutorialType(), TutorialVisitorCaught);
+    EXPECT_EQ(pointedAt(false), 0);
+    EXPECT_EQ(feverVisitors(), 1);
+    EXPECT_EQ(pointedAt(true), 1);
+}
+
 TEST_F(LobbyTest, ATouchOutsideTheTowersViewCatchesNobody) {
     boot({.maxCharaCount = 1, .time = 1});
     frames(10);
