@@ -110,6 +110,12 @@ int isLower(int c) {
     return std::islower(c);
 }
 
+// The desktop's own content server on this machine speaks plain HTTP; nothing leaves the machine.
+bool isLoopbackHttp(std::string_view v) {
+    return v.starts_with("http://127.0.0.1:") || v.starts_with("http://127.0.0.1/") ||
+           v.starts_with("http://localhost:") || v.starts_with("http://localhost/");
+}
+
 bool hasForm(const Field& f, std::string_view v) {
     switch (f.form) {
         case Form::Any:
@@ -117,7 +123,7 @@ bool hasForm(const Field& f, std::string_view v) {
         case Form::Url:
             return v.starts_with("http://") || v.starts_with("https://");
         case Form::HttpsUrl:
-            return v.starts_with("https://");
+            return v.starts_with("https://") || isLoopbackHttp(v);
         case Form::Digits:
             return v.size() == f.length && allOf(v, [](int c) { return std::isdigit(c); });
         case Form::UpperAlnum:

@@ -39,8 +39,11 @@ TEST_F(AppConfigTest, StoreItemIdsCountFromOne) {
 
 TEST_F(AppConfigTest, BadValuesAreReportedAndMissingOnesReadAsEmpty) {
     ASSERT_TRUE(AppConfig::loadFromText(
-        R"({"imobileSpotId": "12a", "nendBannerApiKey": 42, "contentServer": "ftp://x"})"));
+        R"({"imobileSpotId": "12a", "nendBannerApiKey": 42, "contentServer": "ftp://x",
+            "timeService": "http://127.0.0.1:8080"})"));
     EXPECT_TRUE(logContains("\"imobileSpotId\" does not have the expected form"));
+    // The time service must be HTTPS, but for the desktop's own server on this machine.
+    EXPECT_FALSE(logContains("\"timeService\" does not have the expected form"));
     EXPECT_TRUE(logContains("\"nendBannerApiKey\" is missing or not a string"));
     EXPECT_STREQ(AppConfig::getImobileSpotID(), "12a");  // kept: the network decides
     EXPECT_STREQ(AppConfig::getNendBannerApiKey(), "");
@@ -48,6 +51,8 @@ TEST_F(AppConfigTest, BadValuesAreReportedAndMissingOnesReadAsEmpty) {
     EXPECT_FALSE(AppConfig::loadFromText("[1, 2]"));
     EXPECT_STREQ(AppConfig::getJsonAdURL(), "");
     EXPECT_STREQ(AppConfig::getPurchaseItem(0), "");
+    ASSERT_TRUE(AppConfig::loadFromText(R"({"timeService": "http://time.example.com"})"));
+    EXPECT_TRUE(logContains("\"timeService\" does not have the expected form"));
 }
 
 }  // namespace
