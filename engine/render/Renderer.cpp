@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/render/SoftwarePainter.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ Renderer::Renderer(SDL_Renderer* renderer, float designWidth)
     : renderer_(renderer), designWidth_(designWidth) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_) painter_ = std::make_unique<SoftwarePainter>(renderer_);
     updateView();
     makeCurrent();
 }
@@ -44,6 +46,7 @@ Renderer::Renderer(SDL_Renderer* renderer, float designWidth)
 Renderer::~Renderer() {
     if (gCurrent == this) gCurrent = nullptr;
     if (!savedViews_.empty()) SDL_SetRenderTarget(renderer_, nullptr);
+    painter_.reset();
     Texture::releaseAllFor(renderer_);
 }
 
@@ -98,6 +101,15 @@ void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const 
         if (source != &texture || !region.rotated) {
             SDL_Texture* sourceTex = source == &texture ? sdlTex : source->sdlTexture(renderer_);
             if (!sourceTex) return;
+            // SDL stretches blended pictures pixel by pixel through its slowest general routine.
+            const bool stretched = std::lround(dst.w) != src.w || std::lround(dst.h) != src.h;
+            if (painter_ && stretched && !mirrorX && !mirrorY) {
+                const float right = float(src.x + src.w), bottom = float(src.y + src.h);
+                if (painter_->drawQuad(*source, {{dst.x, dst.y}, {float(src.x), float(src.y)}},
+                                       {{dst.x + dst.w, dst.y}, {right, float(src.y)}},
+                                       {{dst.x, dst.y + dst.h}, {float(src.x), bottom}}, color, clipPixels()))
+                    return;
+            }
             // Opaque pixels at full opacity are copied: the software rasteriser spends most of a frame
             // blending, and blending an opaque pixel changes nothing. Stretched draws keep blending,
             // whose filtering path differs from the copy's.
@@ -155,6 +167,14 @@ void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const 
         Vec2 p = toPixels(world.apply(corners[i]));
         vertices[i] = {{p.x, p.y}, toSdl(color), uv[i]};
     }
+    // Turned quads on the software rasteriser: its triangle filler is many times slower than our painter.
+    if (painter_) {
+        auto corner = [&](int i) {
+            return SoftwarePainter::Corner{{vertices[i].position.x, vertices[i].position.y},
+                                           {vertices[i].tex_coord.x * tw, vertices[i].tex_coord.y * th}};
+        };
+        if (painter_->drawQuad(texture, corner(0), corner(1), corner(3), color, clipPixels())) return;
+    }
     SDL_SetTextureBlendMode(sdlTex, SDL_BLENDMODE_BLEND);
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, sdlTex, vertices, 4, kIndices, 6);
@@ -168,6 +188,10 @@ void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& world, con
         Vec2 p1 = toPixels(world.apply(Vec2{quad.getMaxX(), quad.getMinY()}));
         SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
                       std::fabs(p1.y - p0.y)};
+        // Translucent fills on the screen (not render targets: the painter's fill leaves them opaque).
+        if (painter_ && color.a < 255 && !view_.target &&
+            painter_->fillRect({dst.x, dst.y, dst.w, dst.h}, color, clipPixels()))
+            return;
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
         return;
@@ -240,6 +264,11 @@ Rect Renderer::currentClip() const {
     float s = view_.scale;
     return {px.getMinX() / s, view_.designSize.height - px.getMaxY() / s, px.size.width / s,
             px.size.height / s};
+}
+
+Rect Renderer::clipPixels() const {
+    if (view_.clips.empty()) return {0, 0, float(view_.pixelWidth), float(view_.pixelHeight)};
+    return view_.clips.back();
 }
 
 bool Renderer::isClipEmpty() const {

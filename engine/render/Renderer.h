@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -9,6 +10,7 @@ struct SDL_Texture;
 
 namespace engine {
 
+class SoftwarePainter;
 class Texture;
 
 // Draws design-space quads with SDL's 2D renderer. Design space has Y up and the origin at the
@@ -79,6 +81,7 @@ class Renderer {
         SDL_Texture* target = nullptr;
     };
     void applyClip() const;
+    Rect clipPixels() const;
     Vec2 toPixels(const Vec2& p) const {
         return {p.x * view_.scale, (view_.designSize.height - p.y) * view_.scale};
     }
@@ -86,6 +89,7 @@ class Renderer {
     SDL_Renderer* renderer_;
     float designWidth_;
     bool software_ = false;
+    std::unique_ptr<SoftwarePainter> painter_;  // software renderer only
     View view_;
     std::vector<View> savedViews_;
     int drawCalls_ = 0;

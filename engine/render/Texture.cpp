@@ -245,7 +245,7 @@ bool Texture::ensurePixels() {
 }
 
 bool Texture::lockPixels(PixelAccess& access) {
-    if (!ensurePixels()) return false;
+    if (renderTarget_ || !ensurePixels()) return false;
     if (surface_) {
         surfaceLocked_ = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
         access = {static_cast<const unsigned char*>(surface_->pixels), surface_->pitch,

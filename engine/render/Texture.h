@@ -57,18 +57,20 @@ class Texture : public Ref {
     // Called before an SDL renderer is destroyed: every texture uploaded to it lets go of it.
     static void releaseAllFor(SDL_Renderer* renderer);
 
-  private:
+    // The pixels for reading, 32 bits each in `format`, until unlockPixels. False for render targets and
+    // textures without their pixels. Locking the software renderer's copy first draws what is queued.
     struct PixelAccess {
         const unsigned char* pixels = nullptr;
         int pitch = 0;
         uint32_t format = 0;
     };
+    bool lockPixels(PixelAccess& access);
+    void unlockPixels();
 
+  private:
     Texture();
     void dropUpload();
     bool ensurePixels();
-    bool lockPixels(PixelAccess& access);
-    void unlockPixels();
 
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
