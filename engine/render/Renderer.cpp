@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/QuadResampler.h"
+#include "engine/render/SoftwarePainter.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -73,6 +74,7 @@ Renderer::Renderer(SDL_Renderer* renderer, float designWidth)
     : renderer_(renderer), designWidth_(designWidth) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_) painter_ = std::make_unique<SoftwarePainter>(renderer_);
     updateView();
     makeCurrent();
 }
@@ -81,6 +83,7 @@ Renderer::~Renderer() {
     if (gCurrent == this) gCurrent = nullptr;
     if (scratch_) SDL_DestroyTexture(scratch_);
     if (!savedViews_.empty()) SDL_SetRenderTarget(renderer_, nullptr);
+    painter_.reset();
     Texture::releaseAllFor(renderer_);
 }
 
@@ -232,6 +235,15 @@ void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const 
             }
         }
         if (source != &texture || !region.rotated) {
+            // SDL stretches blended pictures pixel by pixel through its slowest general routine.
+            const bool stretched = std::lround(dst.w) != src.w || std::lround(dst.h) != src.h;
+            if (painter_ && blend == BlendMode::Alpha && stretched && !mirrorX && !mirrorY) {
+                const float right = float(src.x + src.w), bottom = float(src.y + src.h);
+                if (painter_->drawQuad(*source, {{dst.x, dst.y}, {float(src.x), float(src.y)}},
+                                       {{dst.x + dst.w, dst.y}, {right, float(src.y)}},
+                                       {{dst.x, dst.y + dst.h}, {float(src.x), bottom}}, color, clipPixels()))
+                    return;
+            }
             blit(*source, src, dst, color,
                  (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0), blend);
             return;
@@ -423,6 +435,10 @@ void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& world, con
         Vec2 p1 = toPixels(world.apply(Vec2{quad.getMaxX(), quad.getMinY()}));
         SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
                       std::fabs(p1.y - p0.y)};
+        // Translucent fills on the screen (not render targets: the painter's fill leaves them opaque).
+        if (painter_ && !additive && color.a < 255 && !view_.target &&
+            painter_->fillRect({dst.x, dst.y, dst.w, dst.h}, color, clipPixels()))
+            return;
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
     } else {
@@ -510,6 +526,11 @@ Rect Renderer::currentClip() const {
     float s = view_.scale;
     return {px.getMinX() / s, view_.designSize.height - px.getMaxY() / s, px.size.width / s,
             px.size.height / s};
+}
+
+Rect Renderer::clipPixels() const {
+    if (view_.clips.empty()) return {0, 0, float(view_.pixelWidth), float(view_.pixelHeight)};
+    return view_.clips.back();
 }
 
 bool Renderer::isClipEmpty() const {

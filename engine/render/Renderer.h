@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -15,6 +16,7 @@ struct SDL_Texture;
 
 namespace engine {
 
+class SoftwarePainter;
 class Texture;
 
 // Draws design-space quads with SDL's 2D renderer. Design space has Y up and the origin at the
@@ -125,6 +127,7 @@ class Renderer {
     static uint64_t drawHash(const Texture* texture, const TextureRegion* region, const Rect& quad,
                              const AffineTransform& world, const Color4B& color);
     void recordDraw(uint64_t hash, const Rect& quad, const AffineTransform& world);
+    Rect clipPixels() const;
     Vec2 toPixels(const Vec2& p) const {
         return {p.x * view_.scale, (view_.designSize.height - p.y) * view_.scale};
     }
@@ -139,6 +142,7 @@ class Renderer {
     SDL_Renderer* renderer_;
     float designWidth_;
     bool software_ = false;
+    std::unique_ptr<SoftwarePainter> painter_;  // software renderer only
     View view_;
     std::vector<View> savedViews_;
     int drawCalls_ = 0;

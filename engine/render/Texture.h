@@ -74,6 +74,10 @@ class Texture : public Ref {
     // Calls `use` with the pixels; false (without calling) for render targets and pictures that cannot
     // be decoded.
     bool withPixels(const std::function<void(const PixelView&)>& use);
+    // The same for code that holds the pixels across several steps: valid until unlockPixels. False for
+    // render targets and pictures that cannot be decoded.
+    bool lockPixels(PixelView& access);
+    void unlockPixels();
 
     // Derived pictures the renderer needs for some blend modes, cached: the colours multiplied by
     // their alpha; the colours with alpha forced opaque; black with the alpha kept. Null when the
@@ -88,8 +92,6 @@ class Texture : public Ref {
     Texture();
     void dropUpload();
     bool ensurePixels();
-    bool lockPixels(PixelView& access);
-    void unlockPixels();
 
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -118,4 +118,24 @@ std::string HeadlessCanvas::writeText(const std::string& name, const std::string
     return path.string();
 }
 
+std::string HeadlessCanvas::writeSheet(const std::string& name, const std::string& textureFile,
+                                       std::initializer_list<SheetFrame> frames) const {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "  <key>frames</key>\n  <dict>\n";
+    for (const SheetFrame& f : frames) {
+        const std::string size = std::to_string(f.w) + "," + std::to_string(f.h);
+        text += "    <key>" + f.name + "</key>\n    <dict>\n      <key>frame</key><string>{{" +
+                std::to_string(f.x) + "," + std::to_string(f.y) + "},{" + size +
+                "}}</string>\n      <key>offset</key><string>{0,0}</string>\n      <key>rotated</key>" +
+                (f.turned ? "<true/>" : "<false/>") + "\n      <key>sourceSize</key><string>{" + size +
+                "}</string>\n    </dict>\n";
+    }
+    text +=
+        "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>format</key><integer>2</integer>\n"
+        "    <key>textureFileName</key><string>" +
+        textureFile + "</string>\n  </dict>\n</dict>\n</plist>\n";
+    return writeText(name, text);
+}
+
 }  // namespace lhtest

@@ -45,6 +45,16 @@ class HeadlessCanvas {
     // Writes a text file into the resource folder.
     std::string writeText(const std::string& name, const std::string& text) const;
 
+    // Writes a sprite-sheet property list for the texture `textureFile` (beside it): untrimmed frames,
+    // each w x h upright at x, y, stored turned clockwise when `turned`.
+    struct SheetFrame {
+        std::string name;
+        int x, y, w, h;
+        bool turned = false;
+    };
+    std::string writeSheet(const std::string& name, const std::string& textureFile,
+                           std::initializer_list<SheetFrame> frames) const;
+
   private:
     int height_;
     std::unique_ptr<engine::sdl::HeadlessVideo> video_;
