@@ -32,6 +32,8 @@ constexpr const char* kWalkFiles[] = {
 constexpr float kWalkFootY[] = {20, 20, 13, 35, 20, 32, 60};
 constexpr const char* kExclamation = "exc.csb";
 constexpr const char* kCoinUp = "Lantern_common_asetts/Node_coinup.csb";
+// Above every z-order by y on the street (the lobby is far less than this tall).
+constexpr int kCaughtZOrder = 100000;
 constexpr int kCoinFrames = 21;
 // The patrol turns beyond both edges of the street, so a visitor always leaves the view before it turns.
 constexpr float kPatrolLeftX = -200;
@@ -271,6 +273,8 @@ void LobbyCharactorLayer::startCoinUpAnimation(bool ticket) {
     }
     Node* shown = popup.get();
     addChild(std::move(popup), 1);
+    // The reward reads above the crowd: a caught visitor is drawn in front of every walking one.
+    if (Node* street = getParent()) street->reorderChild(this, kCaughtZOrder);
     RefPtr<Timeline> timeline = LayoutLoader::createTimeline(kCoinUp);
     if (!timeline || timeline->getDuration() <= 0) {
         shown->runAction(Sequence::create({DelayTime::create(1.0f), RemoveSelf::create()}));

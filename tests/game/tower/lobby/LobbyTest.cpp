@@ -61,6 +61,11 @@ TEST_F(LobbyTest, ACatchWalksIntoTheShopAndCountsWhenInside) {
     EXPECT_TRUE(chara->getIsLeftChara()) << "it turns toward the right-hand door";
     EXPECT_NE(lobby()->getChildByName("lobbyVisitor"), nullptr);
     EXPECT_EQ(dm().getCatchNumber(), 0) << "counted once inside, not at the tap";
+    // Its reward reads in front of the street: nothing of the lobby is drawn over it.
+    for (const auto& child : lobby()->getChildren()) {
+        if (child.get() == chara) continue;
+        EXPECT_LT(child->getLocalZOrder(), chara->getLocalZOrder());
+    }
     // The catcher jumps beside it.
     seconds(0.2f);
     EXPECT_NEAR(lobby()->getCatchNode()->getPositionX(), 450, 1);
