@@ -200,7 +200,8 @@ bool DataManager::skipWaitWithTickets(int tickets, Shop shop) {
 }
 
 void DataManager::finishInterruptedWrites() {
-    BuildingFiles::removeLeftoverTemporaries();
+    // Leftover temporaries were swept when the floor records opened the folder, before any write of
+    // this run: sweeping here could take a batch's temporary from under the writer thread.
     const std::string note = store().getStringForKey(store_keys::kPendingPurchase, "");
     if (note.empty()) return;
     Pending p;
