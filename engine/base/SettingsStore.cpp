@@ -32,6 +32,8 @@ struct SettingsStore::Impl {
         SettingsValue value;
         bool deleted = false;  // kept until the delete is flushed
         bool dirty = false;
+        // While dirty: what the database holds (none: the key is not stored).
+        std::optional<SettingsValue> committed;
     };
     using Entries = std::map<std::string, Entry, std::less<>>;
 
@@ -47,30 +49,48 @@ struct SettingsStore::Impl {
         return &it->second.value;
     }
 
-    void markDirty(Entries::iterator it) {
+    // Called before an entry changes: a clean entry holds what the database holds.
+    void markDirty(Entries::iterator it, bool existed) {
         if (it->second.dirty) return;
         it->second.dirty = true;
+        if (existed && !it->second.deleted) it->second.committed = it->second.value;
         dirty.push_back(it);
     }
 
     void set(std::string_view key, SettingsValue value) {
         auto it = entries.find(key);
         if (it == entries.end()) {
-            it = entries.emplace(std::string(key), Entry{std::move(value)}).first;
+            it = entries.emplace(std::string(key), Entry{}).first;
+            markDirty(it, false);
         } else {
             // The game writes and flushes on every change; an unchanged value costs no commit.
             if (!it->second.deleted && it->second.value == value) return;
-            it->second.value = std::move(value);
-            it->second.deleted = false;
+            markDirty(it, true);
         }
-        markDirty(it);
+        it->second.value = std::move(value);
+        it->second.deleted = false;
     }
 
     void erase(std::string_view key) {
         auto it = entries.find(key);
         if (it == entries.end() || it->second.deleted) return;
+        markDirty(it, true);
         it->second.deleted = true;
-        markDirty(it);
+    }
+
+    void revert() {
+        for (auto it : dirty) {
+            Entry& e = it->second;
+            e.dirty = false;
+            if (e.committed) {
+                e.value = std::move(*e.committed);
+                e.deleted = false;
+                e.committed.reset();
+            } else {
+                entries.erase(it);
+            }
+        }
+        dirty.clear();
     }
 
     bool flush() {
@@ -87,10 +107,12 @@ struct SettingsStore::Impl {
         if (failing) log("SettingsStore: flush works again");
         failing = false;
         for (auto it : dirty) {
-            if (it->second.deleted)
+            if (it->second.deleted) {
                 entries.erase(it);
-            else
+            } else {
                 it->second.dirty = false;
+                it->second.committed.reset();
+            }
         }
         dirty.clear();
         if (checkpointer && database.walFrames() >= kBackgroundCheckpointFrames) checkpointer->request();
@@ -182,6 +204,31 @@ void SettingsStore::deleteValueForKey(std::string_view key) {
 
 bool SettingsStore::flush() {
     return impl_->flush();
+}
+
+bool SettingsStore::flushOrRevert() {
+    if (impl_->flush()) return true;
+    impl_->revert();
+    return false;
+}
+
+void SettingsStore::discardPending() {
+    impl_->revert();
+}
+
+std::vector<SettingsStore::Prior> SettingsStore::pendingPriors() const {
+    std::vector<Prior> priors;
+    for (auto it : impl_->dirty) priors.push_back({it->first, it->second.committed});
+    return priors;
+}
+
+void SettingsStore::restore(const std::vector<Prior>& priors) {
+    for (const Prior& p : priors) {
+        if (p.value)
+            impl_->set(p.key, *p.value);
+        else
+            impl_->erase(p.key);
+    }
 }
 
 bool SettingsStore::checkpoint() {

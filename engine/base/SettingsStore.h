@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/base/SettingsValue.h"
 
 namespace engine {
 
@@ -53,6 +56,20 @@ class SettingsStore {
     // (disk full, no database) it logs once, keeps the writes queued for the next flush and
     // returns false.
     bool flush();
+    // Commits every pending write in one transaction or, when that fails, puts every pending key back
+    // to what the database holds: memory never shows what the disk does not. One unit of work of
+    // the game is saved whole or not at all this way.
+    bool flushOrRevert();
+    // Every pending key with the value the database holds for it (none: the key is not stored).
+    // Written back and flushed, it undoes a commit of those writes.
+    // Puts every pending key back to what the database holds, without committing.
+    void discardPending();
+    struct Prior {
+        std::string key;
+        std::optional<SettingsValue> value;
+    };
+    std::vector<Prior> pendingPriors() const;
+    void restore(const std::vector<Prior>& priors);
     // Flushes, then folds the WAL into the database and truncates it. Call when the app goes to the
     // background, never in the middle of a frame. A background thread also folds the WAL
     // now and then while the game runs. False when either step failed.

@@ -9,31 +9,17 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/state/ChangeFeed.h"
 #include "game/state/ConfigRecords.h"
 #include "game/state/GameConfig.h"
 #include "game/state/Shop.h"
+#include "game/state/TutorialStage.h"
 
 namespace engine {
 class SettingsStore;
 }
 class FloorRecords;
 
-// The tutorial stage; it only moves forward (except through the full reset). 99 = finished.
-enum TutorialType : int {
-    TutorialFresh = 0,
-    TutorialStarted = 1,
-    TutorialFirstShopOpened = 2,
-    TutorialFirstOrder = 3,
-    TutorialFirstArrival = 4,
-    TutorialFirstSale = 5,
-    TutorialSecondShopBuilt = 6,
-    TutorialSecondShopOpened = 7,
-    TutorialSecondArrival = 8,
-    TutorialSecondSale = 9,
-    TutorialVisitorCaught = 10,
-    TutorialFeverEnded = 11,
-    TutorialEnd = 99,
-};
 
 // Which share text getShareString composes.
 enum ShareLocalType : int {
@@ -50,6 +36,9 @@ class DataManager {
     // Stops its timers and forgets the instance; the next getInstance() starts from the store (tests).
     static void destroyInstance();
     static engine::SettingsStore* getDefaltUD();
+
+    // What changed, as typed values: the screens listen to what they show.
+    ChangeFeed& changes() { return changes_; }
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
@@ -257,6 +246,7 @@ class DataManager {
     bool isPlayStoryCheck(int floor);
 
   private:
+    friend class SaveUnit;
     DataManager();
 
     // What one sales tick adds up before it touches the store once.
@@ -297,4 +287,5 @@ class DataManager {
     std::unique_ptr<FloorRecords> floors_;
     std::function<void(int)> soundEffectPlayer_;
     std::optional<AwaySales> awaySales_;
+    ChangeFeed changes_;
 };

@@ -1,9 +1,5 @@
-// DataManager: spending that builds something, ordered so that a killed process never loses a payment.
-//
-// The payment, the counters that go with it and a note of the record it pays for are committed to the
-// settings store in one transaction; then the building file is written; then the note is dropped. A
-// kill before the commit leaves the old state; a kill after it leaves the note, and the next launch
-// writes the record the player paid for.
+// DataManager: spending that builds something, saved as one unit (SaveUnit) so that a killed process
+// never loses a payment, and what a killed run left half done, finished at launch.
 #include <cstdio>
 #include <cstring>
 
@@ -12,57 +8,24 @@
 #include "engine/base/SettingsStore.h"
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
+#include "game/state/SaveUnit.h"
 #include "game/state/StoreKeys.h"
 
 namespace {
 
-using Record = unsigned char[sizeof(Shop)];
-
-void toBytes(const Shop& shop, Record& out) {
-    std::memset(out, 0, sizeof(Record));
-    std::memcpy(out, &shop, sizeof(Record));
-    out[offsetof(Shop, isNotNormalStocking)] = shop.isNotNormalStocking ? 1 : 0;
-    std::memset(out + offsetof(Shop, isNotNormalStocking) + 1, 0, 3);
-}
-
-std::string hex(const Shop& shop) {
-    Record bytes;
-    toBytes(shop, bytes);
-    std::string out;
-    char pair[3];
-    for (unsigned char b : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", b);
-        out += pair;
-    }
-    return out;
-}
-
 bool fromHex(const char* text, Shop& out) {
-    Record bytes;
-    for (size_t i = 0; i < sizeof(Record); ++i) {
-        unsigned int b = 0;
-        if (std::sscanf(text + 2 * i, "%2x", &b) != 1) return false;
-        bytes[i] = static_cast<unsigned char>(b);
-    }
-    if (!BuildingFiles::isWellFormed(bytes)) return false;
-    std::memcpy(&out, bytes, sizeof(Record));
-    out.isNotNormalStocking = bytes[offsetof(Shop, isNotNormalStocking)] != 0;
-    return out.floor >= 1 && out.floor <= kMaxFloorCount;
+    return SaveUnit::recordFromHex(std::string_view(text), out);
 }
 
-// "<coins> <tickets> <shop count change> <record before> <record after>", the records as hex.
+// A note of the build before units of work: "<coins> <tickets> <shop count change> <record before>
+// <record after>", the records as hex. Still read at launch, so that a game killed by an older build
+// gets what it paid for.
 struct Pending {
     DataManager::Payment payment;
     int shopCountChange = 0;
     Shop before;
     Shop after;
 };
-
-std::string encode(const Pending& p) {
-    char head[96];
-    std::snprintf(head, sizeof head, "%.6f %d %d ", p.payment.coins, p.payment.tickets, p.shopCountChange);
-    return head + hex(p.before) + " " + hex(p.after);
-}
 
 bool decode(const std::string& text, Pending& p) {
     char before[2 * sizeof(Shop) + 1] = {};
@@ -113,35 +76,17 @@ bool DataManager::payTogetherWith(const Payment& payment, const std::function<vo
 bool DataManager::payAndWriteShop(const Payment& payment, const Shop& before, const Shop& after,
                                   int shopCountChange) {
     if (!canPay(payment)) return false;
-    // What the payment would be, had it been waived, is not given back later either.
-    Pending pending{payment, shopCountChange, before, after};
-    if (payment.coins > 0 && !isMoney(payment.coins)) pending.payment.coins = 0;
-    if (payment.tickets > getNowTicket()) pending.payment.tickets = 0;
-
-    ++tickDepth_;
-    takePayment(pending.payment, 1);
+    SaveUnit unit(*this);
+    takePayment(payment, 1);
     if (shopCountChange != 0)
         store().setIntegerForKey(store_keys::kShopCount, std::max(getShopCount() + shopCountChange, 0));
-    store().setStringForKey(store_keys::kPendingPurchase, encode(pending));
-    --tickDepth_;
-    store().flush();
-
-    if (!writeShop(after)) {
-        // Nothing was built: the payment goes back in the same commit that drops the note.
-        engine::logf("purchase on floor %d: the record could not be written; the payment was returned",
-                     after.floor);
-        ++tickDepth_;
-        takePayment(pending.payment, -1);
-        if (shopCountChange != 0)
-            store().setIntegerForKey(store_keys::kShopCount, std::max(getShopCount() - shopCountChange, 0));
-        store().deleteValueForKey(store_keys::kPendingPurchase);
-        --tickDepth_;
-        store().flush();
-        return false;
-    }
-    store().deleteValueForKey(store_keys::kPendingPurchase);
-    store().flush();
-    return true;
+    unit.writeFloor(before, after);
+    unit.publish(change::Wallet{});
+    unit.publish(change::Floor{after.floor});
+    const VerbResult result = unit.commit();
+    if (result.isNotSaved())
+        engine::logf("purchase on floor %d not saved (%s); nothing was paid", after.floor, result.cause.c_str());
+    return result.isDone();
 }
 
 bool DataManager::purchaseShop(Shop shop, ShopType type) {
@@ -200,6 +145,25 @@ bool DataManager::skipWaitWithTickets(int tickets, Shop shop) {
 }
 
 void DataManager::finishInterruptedWrites() {
+    // A saved unit of work whose building files may not all be on disk: each floor still holding the
+    // record from before the unit gets the one the unit saved.
+    const std::string floorsNote = store().getStringForKey(store_keys::kPendingFloorWrites, "");
+    if (!floorsNote.empty()) {
+        std::vector<SaveUnit::FloorWrite> writes;
+        if (!SaveUnit::decodeNote(floorsNote, writes)) engine::log("floor-write note unreadable; dropped");
+        bool written = true;
+        for (const SaveUnit::FloorWrite& w : writes) {
+            const Shop current = getBuildShops(w.after.floor);
+            if (current == w.before && !(current == w.after)) {
+                written = writeShop(w.after) && written;
+                engine::logf("floor %d: the saved change was written after the app stopped", w.after.floor);
+            }
+        }
+        // A file that still cannot be written is tried again at the next launch.
+        if (written) store().deleteValueForKey(store_keys::kPendingFloorWrites);
+        store().flush();
+    }
+
     // Leftover temporaries were swept when the floor records opened the folder, before any write of
     // this run: sweeping here could take a batch's temporary from under the writer thread.
     const std::string note = store().getStringForKey(store_keys::kPendingPurchase, "");

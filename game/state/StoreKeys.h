@@ -36,6 +36,8 @@ inline constexpr const char* kInitJson = "initJson";
 inline constexpr const char* kNewGameStarted = "newGameStarted";
 // A spend-and-build step that was paid for but whose building file may not be written yet.
 inline constexpr const char* kPendingPurchase = "pendingPurchase";
+// The floor records of a saved unit of work whose building files may not be written yet.
+inline constexpr const char* kPendingFloorWrites = "pendingFloorWrites";
 
 inline constexpr StoredTimeKeys kAddFloorStartTime{
     "AddFloorStartTimeY",   "AddFloorStartTimeM", "AddFloorStartTimeD",   "AddFloorStartTimeH",

@@ -277,3 +277,51 @@ TEST(SettingsDatabase, BackgroundCheckpointFoldsTheWalWhileTheGameKeepsWriting) 
 }
 
 }  // namespace
+
+// A unit of work is saved whole or not at all: a commit that fails leaves memory as the disk is.
+TEST_F(SettingsStoreTest, AFailedCommitPutsEveryPendingKeyBack) {
+    {
+        LogCapture quiet;
+        auto& s = store();
+        s.setIntegerForKey("ticket", 5);
+        s.setStringForKey("moneyInHand", "100");
+        ASSERT_TRUE(s.flush());
+    }
+    LogCapture quiet;
+    auto& s = reopen();
+    s.setIntegerForKey("ticket", 15);
+    s.deleteValueForKey("moneyInHand");
+    s.setIntegerForKey("LoginBonusCount", 3);
+    const auto priors = s.pendingPriors();
+    ASSERT_EQ(priors.size(), 3u);
+
+    // Another connection holds the write lock past the store's patience: the commit fails, as on a
+    // full disk, and nothing of the unit stays.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(s.flushOrRevert());
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(s.getIntegerForKey("ticket"), 5);
+    EXPECT_EQ(s.getStringForKey("moneyInHand"), "100");
+    EXPECT_FALSE(s.hasKey("LoginBonusCount"));
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(reopen().getIntegerForKey("ticket"), 5);
+}
+
+TEST_F(SettingsStoreTest, RestoringThePriorsUndoesACommit) {
+    LogCapture quiet;
+    auto& s = store();
+    s.setIntegerForKey("ticket", 5);
+    ASSERT_TRUE(s.flush());
+    s.setIntegerForKey("ticket", 2);
+    s.setBoolForKey("stamp", true);
+    const auto priors = s.pendingPriors();
+    ASSERT_TRUE(s.flush());
+    s.restore(priors);
+    ASSERT_TRUE(s.flush());
+    auto& again = reopen();
+    EXPECT_EQ(again.getIntegerForKey("ticket"), 5);
+    EXPECT_FALSE(again.hasKey("stamp"));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "game/state/TutorialStage.h"
+
+// What changed in the game, as the state tells the screens. Each screen listens to what it shows.
+namespace change {
+
+struct Second {};  // one second of the sales clock passed: every visible countdown redraws
+struct Floor {     // a floor's record changed: its cell redraws
+    int floor = 0;
+};
+struct ShopLeveledUp {  // the level-up finished: the cell celebrates
+    int floor = 0;
+};
+struct FloorAdded {  // a construction finished: the tower has a new storey
+    int floor = 0;
+};
+struct ConstructionStarted {};  // the roof's crane went to work
+struct Wallet {};               // coins or tickets
+struct Tutorial {               // the lesson moved on
+    TutorialType stage = TutorialFresh;
+};
+struct Fever {
+    bool on = false;
+};
+struct News {  // a line for the header's ticker
+    std::string text;
+};
+struct TowerReload {};  // the whole tower is redrawn (after a sub-screen closed, a delayed reload)
+struct MilestoneStory {  // the height reached an episode's floor: its story plays over the tower
+    int floor = 0;
+};
+
+}  // namespace change
+
+using StateChange = std::variant<change::Second, change::Floor, change::ShopLeveledUp, change::FloorAdded,
+                                 change::ConstructionStarted, change::Wallet, change::Tutorial, change::Fever,
+                                 change::News, change::TowerReload, change::MilestoneStory>;
