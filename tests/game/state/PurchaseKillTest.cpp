@@ -2,55 +2,13 @@
 // what the next launch makes of the two stores together: the old state or the new, never the coins
 // gone and nothing built.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 
-#include "engine/base/Log.h"
-#include "engine/base/SettingsStore.h"
-#include "engine/base/WriteSteps.h"
 #include "tests/game/state/StateTestBase.h"
 
 namespace {
 
-constexpr int kKilled = 77;
-constexpr int kFinished = 0;
-
-class PurchaseKillTest : public lh_test::StateTestBase {
-  protected:
-    // Runs `purchase` in a child that stops dead at its `stopAt`-th write step (0-based). Returns the
-    // child's exit code: kKilled when it was stopped, kFinished when it ran out of steps first.
-    int runStoppedAt(int stopAt, const std::function<void()>& purchase) {
-        // No database connection may cross the fork: the child opens its own.
-        DataManager::destroyInstance();
-        engine::SettingsStore::resetInstance();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            engine::setLogToStderr(false);
-            int reached = 0;
-            engine::setWriteStepHook([&](engine::WriteStep, std::string_view) {
-                if (reached++ == stopAt) ::_exit(kKilled);
-            });
-            dm().perseJsonData("");
-            purchase();
-            ::_exit(kFinished);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        restartApp();
-        dm().finishInterruptedWrites();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    bool temporariesLeft() {
-        for (const auto& entry : std::filesystem::directory_iterator(writableDir())) {
-            if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
-        }
-        return false;
-    }
-};
+using PurchaseKillTest = lh_test::StateTestBase;
 
 TEST_F(PurchaseKillTest, AShopIsEitherNotBoughtOrBuiltAtEveryWrite) {
     const double price = dm().getShopPrice(Izakaya);
@@ -60,7 +18,7 @@ TEST_F(PurchaseKillTest, AShopIsEitherNotBoughtOrBuiltAtEveryWrite) {
     for (;; ++steps) {
         SCOPED_TRACE("stopped at write " + std::to_string(steps));
         const double usedBefore = dm().getUsedTotalMoney();
-        const int exit = runStoppedAt(steps, [&] { dm().purchaseShop(dm().getBuildShops(2), Izakaya); });
+        const int exit = runStoppedAtWrite(steps, [&] { dm().purchaseShop(dm().getBuildShops(2), Izakaya); });
         const Shop floor = floorRecord(2);
         if (floor.state == Empty) {
             EXPECT_EQ(dm().getMoneyInHand(), money);
@@ -105,7 +63,7 @@ TEST_F(PurchaseKillTest, ALevelUpAndATicketSkipAreEitherNotPaidOrDone) {
             writeFloor(1, Izakaya, c.state);
             dm().setTicketPulusTicket(10 - dm().getNowTicket());
             const double money = dm().getMoneyInHand();
-            const int exit = runStoppedAt(stopAt, c.purchase);
+            const int exit = runStoppedAtWrite(stopAt, c.purchase);
             const Shop after = floorRecord(1);
             const bool paid = dm().getMoneyInHand() != money || dm().getNowTicket() != 10;
             EXPECT_EQ(paid, after.state != c.state) << "state " << after.state;

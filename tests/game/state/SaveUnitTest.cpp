@@ -1,6 +1,5 @@
 // A unit of work is saved whole or not at all, and the screens hear of it only once it is saved.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <vector>
 
@@ -14,20 +13,6 @@ namespace {
 
 class SaveUnitTest : public lh_test::StateTestBase {
   protected:
-    // Another connection holds the database's write lock: every commit fails, as on a full disk.
-    struct StoreLocked {
-        explicit StoreLocked(const std::string& path) {
-            sqlite3_open(path.c_str(), &db);
-            ok = sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK;
-        }
-        ~StoreLocked() {
-            sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-        }
-        sqlite3* db = nullptr;
-        bool ok = false;
-    };
-
     VerbResult buildIzakayaOnFloor1(std::vector<StateChange>* heard = nullptr) {
         auto subscription = dm().changes().listen([heard](const StateChange& c) {
             if (heard) heard->push_back(c);
@@ -61,7 +46,7 @@ TEST_F(SaveUnitTest, AUnitTheStoreCannotCommitChangesNothing) {
     const int tickets = dm().getNowTicket();
     std::vector<StateChange> heard;
     {
-        StoreLocked locked(engine::SettingsStore::getInstance().databasePath());
+        StoreLocked locked;
         ASSERT_TRUE(locked.ok);
         const VerbResult result = buildIzakayaOnFloor1(&heard);
         EXPECT_TRUE(result.isNotSaved());

@@ -1,9 +1,18 @@
 #pragma once
 
 #include <rapidjson/document.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/base/WriteSteps.h"
 
 #include "game/state/DataManager.h"
 #include "testkit/GameTestFixture.h"
@@ -47,6 +56,62 @@ class StateTestBase : public GameTestFixture {
         EXPECT_TRUE(dm().writeShop(s));
         return s;
     }
+
+    // Exit codes of runStoppedAtWrite's child.
+    static constexpr int kKilled = 77;
+    static constexpr int kFinished = 0;
+
+    // Runs `work` in a child process that stops dead at its `stopAt`-th write step (0-based: settings
+    // commits, building-file syncs and renames), as a phone killing the app would; then restarts the
+    // game over what the child left and finishes what it left half done, as a launch does. Returns
+    // kKilled when the child was stopped, kFinished when it ran out of writes first. The writes are
+    // counted, so a round means the same on a busy machine as on an idle one.
+    int runStoppedAtWrite(int stopAt, const std::function<void()>& work) {
+        // No database connection may cross the fork: the child opens its own.
+        DataManager::destroyInstance();
+        engine::SettingsStore::resetInstance();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            engine::setLogToStderr(false);
+            int reached = 0;
+            engine::setWriteStepHook([&](engine::WriteStep, std::string_view) {
+                if (reached++ == stopAt) ::_exit(kKilled);
+            });
+            dm().perseJsonData("");
+            work();
+            dm().waitForFloorWrites();
+            ::_exit(kFinished);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        restartApp();
+        dm().finishInterruptedWrites();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    bool temporariesLeft() {
+        for (const auto& entry : std::filesystem::directory_iterator(writableDir())) {
+            if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    // While it lives, another connection holds the settings database's write lock past the store's
+    // patience: every commit fails, as on a full disk.
+    struct StoreLocked {
+        StoreLocked() {
+            sqlite3_open(engine::SettingsStore::getInstance().databasePath().c_str(), &db);
+            ok = sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        ~StoreLocked() {
+            sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        StoreLocked(const StoreLocked&) = delete;
+        StoreLocked& operator=(const StoreLocked&) = delete;
+        sqlite3* db = nullptr;
+        bool ok = false;
+    };
 
     // The JSON lines a file holds, parsed.
     std::vector<rapidjson::Document> jsonLines(const std::string& fileName) {
