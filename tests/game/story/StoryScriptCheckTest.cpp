@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Label.h"
 #include "game/state/GameConfigReader.h"
 #include "game/story/StoryCast.h"
@@ -188,6 +191,36 @@ TEST_F(StoryScriptCheck, EachEpisodeNamesTheHeightTheTowerShows) {
             }
         }
         EXPECT_TRUE(named) << StoryScript::fileForEpisode(episode) << " never says " << shown;
+    }
+}
+
+// The pictures a layout's sprites are cut from, by file.
+std::set<std::string> picturesOf(const char* layout) {
+    std::set<std::string> files;
+    engine::RefPtr<engine::Node> root = engine::LayoutLoader::createNode(layout);
+    if (!root) return files;
+    std::vector<engine::Node*> open = {root.get()};
+    while (!open.empty()) {
+        engine::Node* node = open.back();
+        open.pop_back();
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture())
+            files.insert(std::filesystem::path(sprite->getTexture()->sourcePath()).filename().string());
+        for (const auto& child : node->getChildren()) open.push_back(child.get());
+    }
+    return files;
+}
+
+// くみ and the chairman are the same people in the tutorial's corner as in the story: the tutorial
+// portraits are drawn from the story's character sheets.
+TEST_F(StoryScriptCheck, TheTutorialPortraitsAreTheStorysCharacters) {
+    const std::pair<const char*, const char*> portraits[] = {
+        {"story/tutorial_kumi.csb", "story/character_kumi.csb"},
+        {"story/tutorial_kaichou.csb", "story/character_kaichou.csb"},
+    };
+    for (const auto& [tutorial, story] : portraits) {
+        const std::set<std::string> drawn = picturesOf(tutorial), sheet = picturesOf(story);
+        ASSERT_FALSE(drawn.empty()) << tutorial;
+        for (const std::string& file : drawn) EXPECT_TRUE(sheet.count(file)) << tutorial << " draws " << file;
     }
 }
 
