@@ -47,11 +47,6 @@ class SubScreensOnScreenTest : public lh_test::BootedGameFixture {
         ASSERT_TRUE(reachMainScene());
         driver->stepSeconds(6);
     }
-    MainScene* mainScene() const {
-        for (const auto& child : driver->runningScene()->getChildren())
-            if (auto* main = dynamic_cast<MainScene*>(child.get())) return main;
-        return nullptr;
-    }
     template <class T>
     T* screen() const {
         T* found = nullptr;
@@ -59,16 +54,6 @@ class SubScreensOnScreenTest : public lh_test::BootedGameFixture {
             if (auto* t = dynamic_cast<T*>(n)) found = t;
         });
         return found;
-    }
-    // The ad panel's buttons are not on the tower: a tap that ends on a button of the test's own.
-    void pressPanelButton(void (MainScene::*callback)(engine::Ref*, engine::ui::Widget::TouchEventType)) {
-        MainScene* scene = mainScene();
-        ASSERT_NE(scene, nullptr);
-        auto button = engine::ui::Button::create();
-        engine::ui::Button* raw = button.get();
-        raw->setTouchEnabled(true);
-        scene->addChild(std::move(button));
-        (scene->*callback)(raw, engine::ui::Widget::TouchEventType::ENDED);
     }
     // The first floor in view whose shop answers `wanted`, tapped as the table does.
     bool touchFloor(const std::function<bool(const Shop&)>& wanted) {
