@@ -122,6 +122,11 @@ TEST_F(SubScreensOnScreenTest, SettingsReplayListAndHowTo) {
     ASSERT_TRUE(driver->tap("Button_howto"));
     driver->stepSeconds(1.5);
     check(screen<HowToScene>(), "howto");
+    // A tap on the close button, with the banner up, leaves the pages.
+    ASSERT_TRUE(driver->tap("btn_close"));
+    driver->stepSeconds(1.5);
+    EXPECT_EQ(screen<HowToScene>(), nullptr);
+    EXPECT_NE(mainScene(), nullptr);
 }
 
 TEST_F(SubScreensOnScreenTest, StoreTabsStatisticsAndZoom) {
