@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if defined(__linux__) && !defined(__ANDROID__)
 #include <dlfcn.h>
+#define LH_ALSA_ERRORS_TO_LOG 1
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -28,12 +31,15 @@ std::atomic<SdlAudioBackend*> g_active{nullptr};
 // ALSA prints its own errors straight to stderr (nine lines when the machine has no sound card) before
 // SDL gives up on it. SDL loads the library at run time, so we load the same one first and route its
 // errors to the debug log; the handle stays open for the life of the process.
+#ifdef LH_ALSA_ERRORS_TO_LOG
 // The message is logged unformatted: its arguments are the library's business.
 void alsaErrorToLog(const char* file, int line, const char* function, int, const char* format, ...) {
     logf("audio: ALSA %s:%d (%s) %s", file ? file : "?", line, function ? function : "?", format ? format : "");
 }
+#endif
 
 void routeAlsaErrorsToLog() {
+#ifdef LH_ALSA_ERRORS_TO_LOG
     static std::once_flag once;
     std::call_once(once, [] {
         void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
@@ -42,6 +48,7 @@ void routeAlsaErrorsToLog() {
         using SetHandler = int (*)(Handler);
         if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsaErrorToLog);
     });
+#endif
 }
 
 int mixVolume(float volume) {
