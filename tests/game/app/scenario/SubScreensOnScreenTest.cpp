@@ -84,22 +84,14 @@ class SubScreensOnScreenTest : public lh_test::BootedGameFixture {
         EXPECT_TRUE(buttons.empty()) << lh_test::describe(buttons);
         const auto texts = lh_test::coveredTexts(scene, shown);
         EXPECT_TRUE(texts.empty()) << lh_test::describe(texts);
-        // The panel: the largest thing the screen paints fully opaque short of the whole window, less its rim
-        // (rounded corners, a soft edge), above the banner strip.
-        const engine::Size window = engine::Director::getInstance()->getVisibleSize();
+        // The panel: the box around every text of the screen (its titles, its rows, its buttons'
+        // words), above the banner strip. Whatever lies beneath the screen must not show there.
         std::optional<engine::Rect> panel;
-        node_query::visitInDrawingOrder(shown, [&](engine::Node* n) {
-            const std::optional<engine::Rect> box = lh_test::paintedBox(*n);
-            const auto area = [](const engine::Rect& r) { return r.size.width * r.size.height; };
-            if (box && n->getDisplayedOpacity() == 255 && area(*box) < 0.9f * window.width * window.height &&
-                (!panel || area(*box) > area(*panel)))
-                panel = box;
-        });
+        for (engine::Node* text : lh_test::visibleTexts(shown))
+            if (const auto box = lh_test::textBox(*text)) panel = panel ? panel->unionWithRect(*box) : *box;
         ASSERT_TRUE(panel);
-        constexpr float kRim = 12;
-        const float bottom = std::max(kBanner, panel->getMinY() + kRim);
-        const engine::Rect above{panel->getMinX() + kRim, bottom, panel->size.width - 2 * kRim,
-                                 panel->getMaxY() - kRim - bottom};
+        const float bottom = std::max(kBanner, panel->getMinY());
+        const engine::Rect above{panel->getMinX(), bottom, panel->size.width, panel->getMaxY() - bottom};
         const std::optional<double> through = lh_test::showThrough(*driver, shown, above);
         ASSERT_TRUE(through);
         EXPECT_LE(*through, kMostShowThrough) << "of the panel shows what lies beneath it";
