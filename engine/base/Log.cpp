@@ -24,12 +24,10 @@ LogState& state() {
     return s;
 }
 
-}  // namespace
-
-void log(std::string_view line) {
+void write(std::string_view line, bool alwaysToStderr) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.toStderr) {
+    if (alwaysToStderr || s.toStderr) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
@@ -40,6 +38,16 @@ void log(std::string_view line) {
         std::fflush(s.file);
     }
     if (s.sink) s.sink(line, s.sinkContext);
+}
+
+}  // namespace
+
+void log(std::string_view line) {
+    write(line, false);
+}
+
+void notice(std::string_view line) {
+    write(line, true);
 }
 
 void logf(const char* format, ...) {
@@ -66,16 +74,17 @@ void logf(const char* format, ...) {
     log(std::string_view(big.data(), static_cast<size_t>(needed)));
 }
 
-void setLogFile(const std::string& path) {
+bool setLogFile(const std::string& path) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) {
         std::fclose(s.file);
         s.file = nullptr;
     }
-    if (path.empty()) return;
+    if (path.empty()) return true;
     s.file = std::fopen(path.c_str(), "a");
     if (!s.file && s.toStderr) std::fprintf(stderr, "log: cannot open log file %s\n", path.c_str());
+    return s.file != nullptr;
 }
 
 void setLogToStderr(bool enabled) {

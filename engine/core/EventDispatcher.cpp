@@ -246,6 +246,18 @@ size_t EventDispatcher::getListenerCount() const {
     return impl_->listeners.liveCount();
 }
 
+std::vector<Node*> EventDispatcher::nodesTakingTouches() const {
+    std::vector<Node*> nodes;
+    for (size_t i = 0; i < impl_->listeners.slotCount(); ++i) {
+        if (!impl_->listeners.isAlive(i)) continue;
+        const EventListener& l = *impl_->listeners.at(i).listener;
+        if (l.kind() != EventListener::Kind::TouchOneByOne || !l.getAssociatedNode()) continue;
+        if (!static_cast<const EventListenerTouchOneByOne&>(l).isSwallowTouches()) continue;
+        if (Impl::eligible(l, true)) nodes.push_back(l.getAssociatedNode());
+    }
+    return nodes;
+}
+
 void EventDispatcher::dispatchCustomEvent(std::string_view eventName) {
     EventCustom event{std::string(eventName)};
     dispatch(event);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/EventCustom.h"
 #include "engine/core/Geometry.h"
@@ -109,6 +110,10 @@ class EventDispatcher {
     bool isInputEnabled() const { return inputEnabled_; }
     // Registered listeners, all kinds (diagnostics and tests).
     size_t getListenerCount() const;
+    // The nodes that a touch could be taken by now: each has a registered, enabled touch listener that
+    // swallows the touches it takes, and is running and visible. In no particular order; for checks of
+    // what lies under what.
+    std::vector<Node*> nodesTakingTouches() const;
 
     struct Impl;
 

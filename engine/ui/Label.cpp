@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/FontRegistry.h"
+#include "engine/ui/LineBreaking.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {
@@ -123,26 +124,17 @@ std::vector<std::string> Label::wrap(const std::string& paragraph, int maxWidth)
         out.push_back(paragraph);
         return out;
     }
-    auto cps = decodeUtf8(paragraph);
-    size_t start = 0;  // index into cps
-    while (start < cps.size()) {
-        size_t end = start + 1;
-        size_t lastSpace = 0;
-        while (end < cps.size()) {
-            size_t bytesFrom = cps[start].offset;
-            size_t bytesTo = cps[end].offset + cps[end].length;
-            if (measure(std::string_view(paragraph).substr(bytesFrom, bytesTo - bytesFrom)) > maxWidth) break;
-            if (cps[end].value == U' ') lastSpace = end;
-            ++end;
-        }
-        size_t cut = end;
-        if (end < cps.size() && lastSpace > start) cut = lastSpace;
-        size_t bytesFrom = cps[start].offset;
-        size_t bytesTo = cut < cps.size() ? cps[cut].offset : paragraph.size();
-        out.push_back(paragraph.substr(bytesFrom, bytesTo - bytesFrom));
-        start = cut;
-        while (start < cps.size() && cps[start].value == U' ') ++start;
-    }
+    const auto cps = decodeUtf8(paragraph);
+    std::u32string text;
+    text.reserve(cps.size());
+    for (const CodePoint& cp : cps) text.push_back(cp.value);
+    auto bytesOf = [&](size_t from, size_t to) {
+        const size_t begin = from < cps.size() ? cps[from].offset : paragraph.size();
+        const size_t end = to < cps.size() ? cps[to].offset : paragraph.size();
+        return std::string_view(paragraph).substr(begin, end - begin);
+    };
+    auto fits = [&](size_t from, size_t to) { return measure(bytesOf(from, to)) <= maxWidth; };
+    for (const LineRange& line : breakLines(text, fits)) out.emplace_back(bytesOf(line.from, line.to));
     return out;
 }
 

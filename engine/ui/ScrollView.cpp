@@ -12,6 +12,7 @@ namespace {
 constexpr float kSpringRate = 12.0f;     // per second, how fast an overscroll returns
 constexpr float kGlideDecay = 0.05f;     // share of the speed left after one second of gliding
 constexpr float kMinGlideSpeed = 20.0f;  // units per second below which a glide stops
+constexpr float kSnapSeconds = 0.25f;    // how long the move to a snap offset takes
 }  // namespace
 
 RefPtr<ScrollView> ScrollView::create() {
@@ -186,7 +187,31 @@ void ScrollView::endTouch(const Vec2& at) {
         return;
     }
     dragging_ = false;
+    if (!snapOffsets_.empty()) {
+        setContentOffsetInDuration(snapTarget(), kSnapSeconds);
+        return;
+    }
     gliding_ = velocity_.length() >= kMinGlideSpeed;
+}
+
+Vec2 ScrollView::snapTarget() const {
+    // Distances along the scrolling direction only.
+    auto along = [this](const Vec2& v) {
+        return direction_ == Direction::VERTICAL ? v.y : direction_ == Direction::HORIZONTAL ? v.x : v.length();
+    };
+    const Vec2 here = getContentOffset();
+    const Vec2* nearest = &snapOffsets_.front();
+    for (const Vec2& snap : snapOffsets_)
+        if (here.distance(snap) < here.distance(*nearest)) nearest = &snap;
+    const float speed = along(velocity_);
+    if (direction_ == Direction::BOTH || std::abs(speed) < kFlickSpeed) return clampOffset(*nearest);
+    // A flick: the closest snap ahead of the view in the flick's direction, if there is one.
+    const Vec2* ahead = nullptr;
+    for (const Vec2& snap : snapOffsets_) {
+        const float gap = along(snap - here) * (speed > 0 ? 1.0f : -1.0f);
+        if (gap > 0.5f && (!ahead || gap < along(*ahead - here) * (speed > 0 ? 1.0f : -1.0f))) ahead = &snap;
+    }
+    return clampOffset(ahead ? *ahead : *nearest);
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/ui/Widget.h"
 
@@ -39,6 +40,10 @@ class ScrollView : public Widget {
     Vec2 maxContainerOffset() const { return {0, 0}; }
     bool isDragging() const { return dragging_; }
     bool isScrolling() const { return dragging_ || animating_ || gliding_ || outOfBounds(); }
+    // Offsets the view comes to rest at (pages): a released drag moves to the nearest one, a flick to
+    // the next one in its direction, instead of gliding. Empty: it glides freely.
+    void setSnapOffsets(std::vector<Vec2> offsets) { snapOffsets_ = std::move(offsets); }
+    const std::vector<Vec2>& getSnapOffsets() const { return snapOffsets_; }
     // Called whenever the offset changes (drag, glide, bounce, animation, set).
     void setScrollCallback(ScrollCallback callback) { scrollCallback_ = std::move(callback); }
 
@@ -48,6 +53,8 @@ class ScrollView : public Widget {
 
     // Movement (design units) after which a touch is a drag rather than a tap.
     static constexpr float kDragThreshold = 8.0f;
+    // Release speed (design units per second) above which a drag is a flick to the next snap offset.
+    static constexpr float kFlickSpeed = 400.0f;
 
   protected:
     bool onTouchBegan(Touch* touch) override;
@@ -67,6 +74,8 @@ class ScrollView : public Widget {
     void beginTouch(const Vec2& at);
     void dragTo(const Vec2& at);
     void endTouch(const Vec2& at);
+    // Where a released drag comes to rest with snap offsets.
+    Vec2 snapTarget() const;
 
     RefPtr<Node> container_;
     Direction direction_ = Direction::VERTICAL;
@@ -82,6 +91,7 @@ class ScrollView : public Widget {
     Vec2 animationFrom_, animationTo_;
     float animationTime_ = 0, animationDuration_ = 0;
     ScrollCallback scrollCallback_;
+    std::vector<Vec2> snapOffsets_;
 };
 
 }  // namespace engine::ui

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/actions/Actions.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
@@ -131,8 +132,38 @@ void AlertLayer::makeModal() {
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return onTouchBegan(touch, event);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    auto keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
+        if (!isBackKey(key)) return;
+        if (event) event->stopPropagation();
+        onBackKey();
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void AlertLayer::onBackKey() {
+    if (closing) return;
+    engine::Node* root = getChildByName(kBaseNode);
+    auto shown = [root](const char* name) {
+        engine::Node* button = root ? root->getChildByName(name) : nullptr;
+        return button && button->isVisible();
+    };
+    AlertLayerButtonType answer;
+    if (shown("Button_cancel")) {
+        answer = AlertLayerButtonType::Cancel;
+    } else if (shown("Button_ok")) {
+        answer = AlertLayerButtonType::OK;
+    } else {
+        return;  // a dialog without buttons waits for the game to close it
+    }
+    closeAnimation([this, answer] {
+        engine::RefPtr<AlertLayer> keep(this);
+        if (buttonCallback) buttonCallback(answer);
+        removeFromParent();
+    });
+    AudioManager::getInstance()->playSe(AudioManager::Button);
 }
 
 bool AlertLayer::onTouchBegan(engine::Touch*, engine::Event*) {
@@ -151,6 +182,7 @@ void AlertLayer::showAlert() {
 }
 
 void AlertLayer::closeAnimation(const std::function<void()>& done) {
+    closing = true;
     engine::Node* root = getChildByName(kBaseNode);
     root->runAction(
         engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.0f), engine::FadeTo::create(0.1f, 0),

@@ -47,8 +47,12 @@ class AlertLayer : public engine::LayerColor {
     bool attachButton(const char* name,
                       void (AlertLayer::*handler)(engine::Ref*, engine::ui::Widget::TouchEventType));
     void makeModal();
+    // The back key answers the dialog as its cancel button does, or as its only button does; it never
+    // reaches the screens under the dialog.
+    void onBackKey();
     void share(bool twitter, engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     ButtonCallback buttonCallback;
     std::string shareImagePath;
+    bool closing = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouch.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/render/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "game/common/AudioManager.h"
 #include "game/common/PressButton.h"
@@ -28,6 +29,8 @@ constexpr float kBottomMargin = 100;  // the close button's strip below the list
 // first row leaves the coin and ticket counters readable.
 constexpr float kBannerHeight = 100;
 constexpr float kHeaderHeight = 81;
+// Night indigo, the panels' colour.
+constexpr engine::Color4B kBacking{0x14, 0x12, 0x33, 255};
 
 engine::EventDispatcher* dispatcher() {
     return engine::Director::getInstance()->getEventDispatcher();
@@ -67,6 +70,12 @@ bool ShopSelectScene::init(Shop floorShop) {
     shop = floorShop;
 
     const engine::Size content = getContentSize();
+    // The rows stand on an opaque backing: the tower must not show between them or through the
+    // locked ones.
+    auto backing = engine::LayerColor::create(kBacking, content.width, content.height - kBottomMargin);
+    backing->setPosition(0, kBottomMargin);
+    backing->setName("backing");
+    addChild(backing, -1);
     auto table = engine::TableView::create(this, {content.width, content.height - kBottomMargin});
     table->setAnchorPoint({0, 0});
     table->setPosition(0, kBottomMargin);

@@ -775,8 +775,9 @@ void StockingListLayer::closeAnimation(bool openStore) {
     runAction(ActionAnimation::closeAnimation([this, openStore] {
         engine::RefPtr<StockingListLayer> keepSelf(this);
         callTopLayerNotReloadData();
-        if (openStore) openPurchase();
+        // Gone first: the tower opens one screen at a time.
         removeFromParent();
+        if (openStore) openPurchase();
     }));
 }
 

@@ -1,5 +1,8 @@
 #include "game/story/HowToScene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/layout/LayoutLoader.h"
@@ -14,6 +17,9 @@ using namespace engine;
 namespace {
 
 constexpr const char* kLayout = "HowToLayer.csb";
+// The ad banner's strip at the bottom and, above it, the strip of the close button (the layout puts
+// the button there): the pages scroll above both, so that the button is never under the banner.
+constexpr float kBannerStrip = 100;
 constexpr float kCloseStrip = 100;
 
 EventDispatcher* dispatcher() {
@@ -56,8 +62,9 @@ bool HowToScene::init() {
     addChild(pages);
 
     if (auto* scroll = layout->findChildByName<ui::ScrollView>("ScrollView")) {
-        scroll->setContentSize({size.width, size.height - kCloseStrip});
+        scroll->setContentSize({size.width, size.height - kBannerStrip - kCloseStrip});
         scroll->setPosition(0, size.height);
+        snapToPages(*scroll);
     }
     if (auto* close = layout->findChildByName<ui::Button>("btn_close")) {
         close->setTouchEnabled(true);
@@ -69,6 +76,18 @@ bool HowToScene::init() {
     keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
     dispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
+}
+
+void HowToScene::snapToPages(ui::ScrollView& scroll) {
+    // One offset per page, each page in the middle of the view; the first page first.
+    const float middle = scroll.getContentSize().height * 0.5f;
+    std::vector<Vec2> pages;
+    for (const auto& page : scroll.getInnerContainer()->getChildren())
+        pages.push_back({0, std::clamp(middle - page->getPositionY(), scroll.minContainerOffset().y, 0.0f)});
+    std::sort(pages.begin(), pages.end(), [](const Vec2& a, const Vec2& b) { return a.y < b.y; });
+    if (pages.empty()) return;
+    scroll.setSnapOffsets(pages);
+    scroll.setContentOffset(pages.front());
 }
 
 void HowToScene::closeCallback(Ref* sender, ui::Widget::TouchEventType type) {

@@ -3,10 +3,12 @@
 #include "engine/core/KeyCode.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
-// The how-to-play pages in a scroll view. It replaces the running scene when the settings screen opens
-// it, so closing it starts a fresh main scene.
+// The how-to-play pages in a scroll view that comes to rest page by page, with the close button above
+// the ad banner. It replaces the running scene when the settings screen opens it, so closing it starts
+// a fresh main scene.
 class HowToScene : public engine::Node {
   public:
     static engine::RefPtr<engine::Scene> createScene();
@@ -19,6 +21,7 @@ class HowToScene : public engine::Node {
 
   private:
     void leave();
+    void snapToPages(engine::ui::ScrollView& scroll);
 
     engine::Node* layout = nullptr;
     bool leaving = false;

@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventListenerTouch.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/render/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "game/common/ActionAnimation.h"
 #include "game/common/PressButton.h"
@@ -22,6 +23,10 @@ constexpr float kTableBottom = 70;
 // Below this height the panel (820 high) shrinks to fit between the close button and the header.
 constexpr float kFullHeight = 924;
 constexpr float kPanelHeight = 820;
+// The panel's night indigo, and how far inside its rounded frame the backing stops.
+constexpr Color4B kBacking{0x14, 0x12, 0x33, 255};
+constexpr Color4B kDim{0, 0, 0, 150};
+constexpr float kBackingInset = 16;
 
 }  // namespace
 
@@ -33,16 +38,27 @@ bool StoryPlayBack::init() {
     if (!Node::init()) return false;
     const Size window = Director::getInstance()->getVisibleSize();
     setContentSize(window);
-    // The opening and closing animations scale the list about its middle.
+    // The opening and closing animations scale the list about its middle. They also fade it, to a
+    // dim at the end of the opening: the list's own opacity is kept from its panel and rows, which
+    // stay opaque over the settings screen.
     setAnchorPoint({0.5f, 0.5f});
     setIgnoreAnchorPointForPosition(true);
-    setCascadeOpacityEnabled(true);
+    setCascadeOpacityEnabled(false);
 
+    // The settings screen stays dimmed around the list, and an opaque backing behind the panel
+    // keeps any of it from shining through.
+    addChild(LayerColor::create(kDim, window.width, window.height));
     RefPtr<Node> layout = LayoutLoader::createNode("Layer_storyplayback.csb");
     if (!layout) return false;
     layout->setAnchorPoint({0.5f, 0});
     layout->setPosition(window.width * 0.5f, kLayoutBottom);
     Node* panel = layout.get();
+    const Size panelSize = panel->getContentSize();
+    auto backing = LayerColor::create(kBacking, panelSize.width - 2 * kBackingInset,
+                                      panelSize.height - 2 * kBackingInset);
+    backing->setPosition(kBackingInset, kBackingInset);
+    backing->setName("backing");
+    layout->addChild(backing, -1);
     addChild(layout);
 
     auto table = TableView::create(this, kTable);

@@ -1,5 +1,6 @@
 #include "game/tower/CraneLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -39,6 +40,24 @@ float priceScale(const std::string& text) {
     if (text.size() <= 10) return 0.7f;
     if (text.size() <= 13) return 0.6f;
     return 0.55f;
+}
+
+// Room between the coin icon and the price: an eight-digit price at its scale would touch the coin.
+constexpr float kCoinGap = 8;
+
+// The price at its scale, or smaller where it would come closer to the coin than the gap.
+void showPrice(engine::LabelBMFont& label, const std::string& text) {
+    label.setString(text);
+    float scale = priceScale(text);
+    const engine::Node* coin = label.getParent() ? label.getParent()->getChildByName("coin") : nullptr;
+    const float width = label.getContentSize().width;
+    if (coin && width > 0) {
+        const float coinRight = coin->getPositionX() + coin->getContentSize().width * coin->getScaleX() *
+                                                           (1 - coin->getAnchorPoint().x);
+        const float room = label.getPositionX() - coinRight - kCoinGap;
+        scale = std::min(scale, std::max(0.0f, room) / width);
+    }
+    label.setScale(scale);
 }
 
 engine::RefPtr<engine::LabelBMFont> whiteLabel(engine::TextHAlignment alignment) {
@@ -135,6 +154,7 @@ bool CraneLayer::init() {
     priceText = Utils::formatNumber(data().getAddFloorPrice());
     priceLabel = replaceWithLabel(signboard->findChildByName("Text_money"), {1, 0.5f}, {-5, 25},
                                   priceScale(priceText), priceText);
+    if (priceLabel) showPrice(*priceLabel, priceText);
     GameText::setText(signboard, "Text_time", Utils::time00String(data().getAddFloorTime()));
     countdownLabel = replaceWithLabel(constructionPanel->findChildByName("Text_time"), {0.5f, 1}, {1, 10},
                                       0.65f, "00:00:00");
@@ -262,10 +282,7 @@ void CraneLayer::onClockTick() {
 
 void CraneLayer::showNextFloorOffer() {
     priceText = Utils::formatNumber(data().getAddFloorPrice());
-    if (priceLabel) {
-        priceLabel->setString(priceText);
-        priceLabel->setScale(priceScale(priceText));
-    }
+    if (priceLabel) showPrice(*priceLabel, priceText);
     GameText::setText(signboard, "Text_time", Utils::time00String(data().getAddFloorTime()));
 }
 

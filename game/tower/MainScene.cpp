@@ -14,6 +14,7 @@
 #include "engine/ui/WebView.h"
 #include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
+#include "game/common/ModalGuard.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
@@ -335,6 +336,7 @@ void MainScene::showBanner(float) {
 
 void MainScene::onHeaderButtonCall(int mode) {
     if (dm()->getTutorialType() != TutorialEnd) return;
+    if (mode != 3 && ModalGuard::isOpen(*this)) return;
     switch (mode) {
         case 0:
             showPurchaseListScene(false);
@@ -358,6 +360,7 @@ void MainScene::onHeaderButtonCall(int mode) {
 
 void MainScene::openSubScreen(RefPtr<Node> screen) {
     if (!screen) return;
+    ModalGuard::markOpen(*screen);
     screen->setPosition(0, 100);
     screen->setScale(0);
     screen->setOpacity(0);

@@ -1,5 +1,6 @@
 #include "game/tower/ZoomScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -33,6 +34,8 @@ constexpr const char* kEmptyFloorFrame = "00_0_bg_half.png";
 // The half pictures' own heights, in units at tower scale 1.
 constexpr float kLobbyHeight = 112;
 constexpr float kFloorHeight = 130;
+// Where the tower's picture stands when it is not magnified: on the banner strip.
+constexpr engine::Vec2 kTowerOrigin{0, 100};
 
 struct BackdropRow {
     int maxFloors;
@@ -107,12 +110,37 @@ bool ZoomScene::init() {
     towerLayer->runAction(Sequence::create(
         {DelayTime::create(kIntroDelay),
          Spawn::create({ScaleTo::create(kIntroZoom, 1.0f), MoveTo::create(kIntroZoom, {0, 100})}),
-         CallFunc::create([this] { shareReady = true; })}));
+         CallFunc::create([this] {
+             shareReady = true;
+             // From here on the lens places the picture: its bottom-left corner is the pivot.
+             towerLayer->setAnchorPoint({0, 0});
+             showLens();
+         })}));
 
-    auto swallow = EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](Touch*, Event*) { return true; };
-    dispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    // Every touch stays here; once the tower has zoomed out the fingers move the lens.
+    const Backdrop backdrop = backdropFor(data().getNowBuildingMaxRank());
+    lens = std::make_unique<ZoomLens>(towerLayer->getContentSize(), std::max(2.0f, 1.0f / backdrop.towerScale),
+                                      std::max(2.0f, 0.5f / backdrop.towerScale));
+    auto touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](Touch* touch, Event*) {
+        if (lensReady()) lens->touchBegan(touch->getId(), lensPoint(touch), Director::getInstance()->getTotalTime());
+        return true;
+    };
+    touches->onTouchMoved = [this](Touch* touch, Event*) {
+        if (!lensReady()) return;
+        lens->touchMoved(touch->getId(), lensPoint(touch));
+        showLens();
+    };
+    touches->onTouchEnded = [this](Touch* touch, Event*) {
+        if (!lensReady()) return;
+        lens->touchEnded(touch->getId(), lensPoint(touch), Director::getInstance()->getTotalTime());
+        showLens();
+    };
+    touches->onTouchCancelled = [this](Touch* touch, Event*) {
+        if (lensReady()) lens->touchCancelled(touch->getId());
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     auto keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](KeyCode key, Event*) {
@@ -120,6 +148,20 @@ bool ZoomScene::init() {
     };
     dispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
+}
+
+bool ZoomScene::lensReady() const {
+    return shareReady && !closing && lens;
+}
+
+Vec2 ZoomScene::lensPoint(const Touch* touch) const {
+    return touch->getLocation() - kTowerOrigin;
+}
+
+void ZoomScene::showLens() {
+    if (!lens) return;
+    towerLayer->setScale(lens->scale());
+    towerLayer->setPosition(kTowerOrigin + lens->offset());
 }
 
 void ZoomScene::buildTower(float width) {

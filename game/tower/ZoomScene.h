@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -8,14 +9,17 @@
 #include "engine/ui/Widget.h"
 #include "game/common/BaseScene.h"
 #include "game/state/Shop.h"
+#include "game/tower/ZoomLens.h"
 
 namespace engine {
 struct EventCustom;
+class Touch;
 }
 
 // The whole tower at once, drawn small from the "half" pictures in front of a city that grows with it,
 // so that the player can admire it and share a screenshot for tickets. It zooms out from ten times its
-// size as it opens; sharing waits until that is over. It closes back to the tower without a reload.
+// size as it opens; sharing waits until that is over. Then the player can look closer: pinch, double
+// tap and drag (ZoomLens). It closes back to the tower without a reload.
 class ZoomScene : public BaseScene {
   public:
     // The backdrop behind a tower of some height and how small the tower is drawn in front of it.
@@ -52,6 +56,7 @@ class ZoomScene : public BaseScene {
     bool isShareReady() const { return shareReady; }
     engine::Node* getTowerLayer() const { return towerLayer; }
     engine::Node* getUiNode() const { return uiNode; }
+    const ZoomLens* getLens() const { return lens.get(); }
 
   private:
     void buildTower(float width);
@@ -60,9 +65,13 @@ class ZoomScene : public BaseScene {
     void takeScreenshot();
     void showSharePrompt(const std::string& imagePath);
     void onShareEnd(const engine::EventCustom& event);
+    bool lensReady() const;
+    engine::Vec2 lensPoint(const engine::Touch* touch) const;
+    void showLens();
 
     engine::Node* towerLayer = nullptr;
     engine::Node* uiNode = nullptr;
     bool shareReady = false;
     bool closing = false;
+    std::unique_ptr<ZoomLens> lens;
 };

@@ -63,7 +63,7 @@ int runWindowLoop(GameSession& session, WindowExit exit, std::chrono::steady_clo
     std::vector<std::pair<const char*, double>> steps;
     auto video = engine::sdl::WindowVideo::create("LanternHill");
     if (!video) {
-        engine::log("lanternhill: no window could be opened (try --headless)");
+        engine::notice("lanternhill: no window could be opened (try --headless)");
         return 1;
     }
     engine::Renderer renderer(video->renderer(), 640.0f);

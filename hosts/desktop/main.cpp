@@ -7,6 +7,7 @@
 // desktop.server) the game serves its own documents and time on a loopback port. --first-frame exits
 // as soon as the splash's first frame is drawn, --tower-frame (window only) once the first frame of
 // the tower after it is; both print when each step of the start was done (start-up measurements).
+// Debug lines go to lanternhill.log in the writable folder; --verbose shows them on stderr as well.
 #include <SDL.h>
 
 #include <chrono>
@@ -36,6 +37,7 @@ struct CommandLine {
     bool headless = false;
     bool firstFrameOnly = false;
     bool towerFrameOnly = false;
+    bool verbose = false;
     std::string writable;
     std::string server;
     std::string script;
@@ -48,7 +50,7 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: lanternhill [--headless] [--play SCRIPT] [--out DIR] [--seconds N] [--writable DIR]\n"
-        "                   [--server URL] [--assets DIR]... [--first-frame | --tower-frame]\n");
+        "                   [--server URL] [--assets DIR]... [--first-frame | --tower-frame] [--verbose]\n");
     return 2;
 }
 
@@ -65,6 +67,10 @@ bool parse(int argc, char** argv, CommandLine& cl) {
         }
         if (arg == "--tower-frame") {
             cl.towerFrameOnly = true;
+            continue;
+        }
+        if (arg == "--verbose") {
+            cl.verbose = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -139,7 +145,10 @@ int main(int argc, char** argv) {
     auto& files = engine::FileUtils::getInstance();
     files.setWritablePath(writable);
     engine::SettingsStore::setDatabasePath(files.getWritablePath() + "settings.sqlite");
-    engine::setLogFile(files.getWritablePath() + "lanternhill.log");
+    // The debug log is for us, not for a player who started the game from a terminal: once its file is
+    // open the terminal only gets notices (and what a flag asked for), unless --verbose.
+    if (engine::setLogFile(files.getWritablePath() + "lanternhill.log") && !cl.verbose)
+        engine::setLogToStderr(false);
     if (cl.headless)
         engine::setClock(std::make_unique<engine::VirtualClock>(
             std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(),

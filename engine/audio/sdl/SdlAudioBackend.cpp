@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#define LH_ALSA_ERRORS_TO_LOG 1
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "engine/audio/VirtualAudioBackend.h"
@@ -23,6 +28,29 @@ constexpr uint32_t kKeepDecodedBytes = 1u << 20;
 
 std::atomic<SdlAudioBackend*> g_active{nullptr};
 
+// ALSA prints its own errors straight to stderr (nine lines when the machine has no sound card) before
+// SDL gives up on it. SDL loads the library at run time, so we load the same one first and route its
+// errors to the debug log; the handle stays open for the life of the process.
+#ifdef LH_ALSA_ERRORS_TO_LOG
+// The message is logged unformatted: its arguments are the library's business.
+void alsaErrorToLog(const char* file, int line, const char* function, int, const char* format, ...) {
+    logf("audio: ALSA %s:%d (%s) %s", file ? file : "?", line, function ? function : "?", format ? format : "");
+}
+#endif
+
+void routeAlsaErrorsToLog() {
+#ifdef LH_ALSA_ERRORS_TO_LOG
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&alsaErrorToLog);
+    });
+#endif
+}
+
 int mixVolume(float volume) {
     return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -34,6 +62,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
         log("audio: the SDL_mixer device is already open");
         return nullptr;
     }
+    routeAlsaErrorsToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logf("audio: no audio device (%s)", SDL_GetError());
         return nullptr;
@@ -228,6 +257,8 @@ std::optional<SdlAudioBackend::Pcm> SdlAudioBackend::decode(const std::string& f
 std::unique_ptr<AudioBackend> openAudioBackend() {
     if (auto device = SdlAudioBackend::open()) return device;
     log("audio: no sound on this machine, tracks run on the clock only");
+    static std::once_flag told;
+    std::call_once(told, [] { notice("lanternhill: no sound device found, playing without sound"); });
     return std::make_unique<VirtualAudioBackend>();
 }
 

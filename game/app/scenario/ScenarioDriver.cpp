@@ -1,7 +1,10 @@
 #include "game/app/scenario/ScenarioDriver.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -149,6 +152,24 @@ void ScenarioDriver::drawFrame() {
 bool ScenarioDriver::saveScreenshot(const std::string& path) {
     drawFrame();
     return video_->saveFrame(path);
+}
+
+std::vector<uint32_t> ScenarioDriver::framePixels() {
+    drawFrame();
+    std::vector<uint32_t> pixels;
+    SDL_Surface* frame = video_->captureFrame();
+    if (!frame) return pixels;
+    if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA8888, 0)) {
+        pixels.resize(size_t(rgba->w) * size_t(rgba->h));
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(&pixels[size_t(y) * size_t(rgba->w)], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                        size_t(rgba->w) * sizeof(uint32_t));
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+    }
+    SDL_FreeSurface(frame);
+    return pixels;
 }
 
 std::string ScenarioDriver::dumpTree() const {

@@ -13,9 +13,11 @@
 // Link `game_scenario`. A name path "a/b/c" matches a node named c below a node named b below a; the
 // steps need not be direct parents. The driver never touches the clock or the writable directory.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
@@ -86,6 +88,9 @@ class ScenarioDriver {
 
     // Draws the current frame and writes it as PNG (folders are created).
     bool saveScreenshot(const std::string& path);
+    // Draws the current frame and returns its pixels, rows from the top, each 0xRRGGBBAA; empty when
+    // it cannot be read.
+    std::vector<uint32_t> framePixels();
     // The node tree of the running scene as JSON: name, type, visible, rect (world, design units), text.
     std::string dumpTree() const;
 

@@ -89,6 +89,17 @@ RefPtr<ui::Button> closeButton(Node& parent, const char* name, float x, float y,
     return button;
 }
 
+// The back key runs `close` and reaches nothing under the node.
+void backKeyCloses(Node& node, std::function<void()> close) {
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [close = std::move(close)](KeyCode key, Event* event) {
+        if (!isBackKey(key)) return;
+        if (event) event->stopPropagation();
+        close();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, &node);
+}
+
 RefPtr<Node> screenRoot(const char* name, const Color4B& dim) {
     const Size visible = Director::getInstance()->getVisibleSize();
     RefPtr<Node> root = LayerColor::create(dim, visible.width, visible.height);
@@ -303,13 +314,7 @@ RefPtr<Node> DesktopAdPresenter::buildFullScreen() {
     }
     closeButton(*root, "Button_adClose", x + w - 20, y + h - 20, [this] { closeFullScreen(); });
     // The back key closes it like its close button, and goes no further.
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) {
-        if (key != KeyCode::Back) return;
-        if (event) event->stopPropagation();
-        closeFullScreen();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, root.get());
+    backKeyCloses(*root, [this] { closeFullScreen(); });
     return root;
 }
 
@@ -336,6 +341,8 @@ RefPtr<Node> DesktopAdPresenter::buildMovie() {
     text(*root, "途中で閉じると報酬はありません", 20, kPaperShade, visible.width / 2, sy - 186);
     closeButton(*root, "Button_movieClose", visible.width - 64, visible.height - 64,
                 [this] { closeMovie(); });
+    // The back key closes it early like its close button (no reward), and goes no further.
+    backKeyCloses(*root, [this] { closeMovie(); });
     return root;
 }
 

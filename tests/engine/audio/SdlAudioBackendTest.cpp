@@ -209,3 +209,27 @@ TEST(SdlAudioBackendOpening, TracksStartedBeforeTheDeviceOpenedCarryOverToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A machine without the sound device asked for: ALSA's own error lines stay off the terminal, the
+// player is told once, and the game goes on without sound.
+TEST(SdlAudioBackendOpening, WithoutASoundDeviceThePlayerIsToldOnceAndALSAKeepsQuiet) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "lanternhill_no_such_device", 1);
+    engine::setLogToStderr(false);
+    testing::internal::CaptureStderr();
+    auto first = engine::openAudioBackend();
+    auto second = engine::openAudioBackend();
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    engine::setLogToStderr(true);
+    ::unsetenv("AUDIODEV");
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(dynamic_cast<SdlAudioBackend*>(first.get()), nullptr) << "the virtual backend";
+    EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
+    EXPECT_EQ(terminal, "lanternhill: no sound device found, playing without sound\n");
+}
+
+}  // namespace

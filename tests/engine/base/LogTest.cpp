@@ -27,4 +27,23 @@ TEST(Log, LinesReachTheSinkAndTheFile) {
               "plain line\nfloor 3F 発注完了\nlong " + longText + " end\n");
 }
 
+// A player's terminal: debug lines go to the file only, a notice to both.
+TEST(Log, WithStderrOffOnlyNoticesReachTheTerminal) {
+    TempDir dir;
+    ASSERT_TRUE(engine::setLogFile(dir.file("debug.log")));
+    testing::internal::CaptureStderr();
+    engine::setLogToStderr(false);
+    engine::log("com.lanternhill.store.1");
+    engine::notice("lanternhill: no sound device, playing without sound");
+    engine::setLogToStderr(true);
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    engine::setLogFile("");
+
+    EXPECT_EQ(terminal, "lanternhill: no sound device, playing without sound\n");
+    EXPECT_EQ(testing_support::readFile(dir.file("debug.log")),
+              "com.lanternhill.store.1\nlanternhill: no sound device, playing without sound\n");
+    EXPECT_FALSE(engine::setLogFile(dir.file("no/such/folder/debug.log")));
+    engine::setLogFile("");
+}
+
 }  // namespace

@@ -173,6 +173,28 @@ TEST_F(LabelTest, WrapsToItsWidthAndAlignsInsideItsBox) {
     EXPECT_EQ(words->getLines().front().find("tap"), 0u) << "breaks fall between words";
 }
 
+// The how-to page of tickets at its own width: the breaks follow the Japanese rules with a real font.
+TEST_F(LabelTest, WrappedJapaneseKeepsMarksOffTheLineStartAndLatinWordsWhole) {
+    auto label = Label::createWithTTF(
+        "チケットは毎日のログインボーナス、動画、SNSでのシェアでもらえるほか、ストアでも買えます。",
+        "HiraKakuProN-W3", 25, {520, 0});
+    ASSERT_GE(label->getLines().size(), 2u);
+    bool snsWhole = false;
+    for (const auto& line : label->getLines()) {
+        ASSERT_FALSE(line.empty());
+        for (const char* mark : {"。", "、", "ー"}) EXPECT_NE(line.rfind(mark, 0), 0u) << line;
+        snsWhole = snsWhole || line.find("SNS") != std::string::npos;
+    }
+    EXPECT_TRUE(snsWhole);
+    // Narrow enough that the greedy cut would fall inside the word.
+    for (float width : {150.0f, 160.0f, 170.0f, 180.0f, 190.0f}) {
+        auto narrow = Label::createWithTTF("動画、SNSでのシェア", "HiraKakuProN-W3", 25, {width, 0});
+        std::string joined;
+        for (const auto& line : narrow->getLines()) joined += line + "|";
+        EXPECT_NE(joined.find("SNS"), std::string::npos) << width << ": " << joined;
+    }
+}
+
 TEST_F(LabelTest, ShadowDrawsBelowAndRightOfTheText) {
     auto plain = Label::createWithTTF("影", "HiraKakuProN-W3", 40, {60, 60});
     auto shadowed = Label::createWithTTF("影", "HiraKakuProN-W3", 40, {60, 60});

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/EventListenerKeyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/app/scenario/NodeQuery.h"
@@ -142,6 +144,46 @@ TEST_F(AlertLayerTest, MovieOfferAndSharePromptCancelWithoutCallingAnyone) {
         ASSERT_TRUE(driver->tap("Button_cancel"));
         driver->stepSeconds(0.4);
         EXPECT_EQ(driver->find("baseNode"), nullptr);
+    }
+}
+
+// The back key answers a dialog as its cancel button (or its only button) would, and goes no further:
+// the screen under the movie offer stays, and the offer no longer sits there swallowing every tap.
+TEST_F(AlertLayerTest, TheBackKeyAnswersTheDialogAndGoesNoFurther) {
+    int backKeysBelow = 0;
+    auto keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](engine::KeyCode, engine::Event*) { ++backKeysBelow; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                                  under.get());
+    struct Case {
+        const char* what;
+        std::function<engine::RefPtr<AlertLayer>()> make;
+        std::vector<AlertLayerButtonType> answers;
+    };
+    const Case cases[] = {
+        {"movie offer", [] { return AlertLayer::createWithMovieAlert(); }, {AlertLayerButtonType::Cancel}},
+        {"two buttons", [] { return AlertLayer::create(AlertLayerButtonCount::TwoButtons); },
+         {AlertLayerButtonType::Cancel}},
+        {"one button", [] { return AlertLayer::create(AlertLayerButtonCount::OneButton); },
+         {AlertLayerButtonType::OK}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers.clear();
+        underTaps = 0;
+        engine::RefPtr<AlertLayer> alert = c.make();
+        ASSERT_TRUE(alert);
+        scene->addChild(alert, 10);
+        alert->showAlert("?", [this](AlertLayerButtonType type) { answers.push_back(type); });
+        driver->stepSeconds(0.25);
+        driver->backKey();
+        driver->backKey();  // a second press while it closes answers nothing more
+        driver->stepSeconds(0.5);
+        EXPECT_EQ(driver->find("baseNode"), nullptr);
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(backKeysBelow, 0);
+        driver->tap("under");
+        EXPECT_EQ(underTaps, 1);
     }
 }
 

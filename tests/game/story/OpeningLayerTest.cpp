@@ -5,6 +5,7 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
+#include "game/app/scenario/NodeQuery.h"
 #include "game/story/OpeningLayer.h"
 #include "game/story/StoryLayer.h"
 #include "tests/game/story/StoryTestBase.h"
@@ -48,6 +49,13 @@ TEST_F(OpeningLayerTest, TheFirstTapSkipsToTheEndTheSecondStartsThePrologueAndLa
     EXPECT_TRUE(layer->isOpeningFinished());
     EXPECT_GE(timeline(layer)->getCurrentFrame(), OpeningLayer::kClosingFrame);
     EXPECT_TRUE(driver->find("baseLayer/hitstop")) << "the cue to go on";
+    // The cue reads over the lit building: its text lies on a dark backing of its own.
+    const engine::Node* cue = driver->find("hitstop/txt_tap");
+    const engine::Node* backing = driver->find("hitstop/tap_backing");
+    ASSERT_TRUE(cue && backing);
+    const engine::Rect cueBox = node_query::worldRect(*cue);
+    EXPECT_TRUE(node_query::worldRect(*backing).containsPoint({cueBox.getMidX(), cueBox.getMidY()}));
+    EXPECT_GE(backing->getDisplayedOpacity(), 200);
     driver->saveScreenshot((kShots / "opening_end.png").string());
 
     tapScreen();

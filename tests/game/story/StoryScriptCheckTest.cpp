@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Label.h"
+#include "game/state/GameConfigReader.h"
 #include "game/story/StoryCast.h"
 #include "game/story/StoryScript.h"
 #include "testkit/GameTestFixture.h"
@@ -155,6 +159,71 @@ TEST_F(StoryScriptCheck, EveryShippedScriptPlaysAsWritten) {
     }
 }
 
+// A height in kanji as the story writes it: 六, 十一, 九十一.
+std::string kanjiNumber(int n) {
+    static const char* digits[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    std::string text;
+    if (n >= 10) text += std::string(n >= 20 ? digits[n / 10] : "") + "十";
+    return text + digits[n % 10];
+}
+
+// The tower counts the lobby as the first floor, and so does the share offer after an episode
+// ("6階完成" after the first): each episode names the height the tower shows when it plays.
+TEST_F(StoryScriptCheck, EachEpisodeNamesTheHeightTheTowerShows) {
+    const auto document = engine::FileUtils::getInstance().getStringFromFile(
+        std::string(LH_SOURCE_ASSETS_DIR) + "/server/LanternHill/json/dev_init_test.json");
+    ASSERT_TRUE(document);
+    const GameConfigReader::Result read = GameConfigReader::read(*document);
+    ASSERT_TRUE(read.config);
+    const std::vector<int>& ranks = read.config->storyPlayRank;
+    ASSERT_EQ(ranks.size(), 10u);
+    for (int episode = 1; episode <= 10; ++episode) {
+        const std::string shown = kanjiNumber(ranks[size_t(episode - 1)] + 1) + "階";
+        bool named = false;
+        const StoryScript script = StoryScript::load(StoryScript::fileForEpisode(episode));
+        for (const StoryScriptLine& line : script.getLines()) {
+            for (size_t at = line.text.find(shown); at != std::string::npos && !named;
+                 at = line.text.find(shown, at + 1)) {
+                // "二十一階" does not name 十一階.
+                const std::string before = at >= 3 ? line.text.substr(at - 3, 3) : "";
+                named = before.empty() ||
+                        std::string("一二三四五六七八九十").find(before) == std::string::npos;
+            }
+        }
+        EXPECT_TRUE(named) << StoryScript::fileForEpisode(episode) << " never says " << shown;
+    }
+}
+
+// The pictures a layout's sprites are cut from, by file.
+std::set<std::string> picturesOf(const char* layout) {
+    std::set<std::string> files;
+    engine::RefPtr<engine::Node> root = engine::LayoutLoader::createNode(layout);
+    if (!root) return files;
+    std::vector<engine::Node*> open = {root.get()};
+    while (!open.empty()) {
+        engine::Node* node = open.back();
+        open.pop_back();
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture())
+            files.insert(std::filesystem::path(sprite->getTexture()->sourcePath()).filename().string());
+        for (const auto& child : node->getChildren()) open.push_back(child.get());
+    }
+    return files;
+}
+
+// くみ and the chairman are the same people in the tutorial's corner as in the story: the tutorial
+// portraits are drawn from the story's character sheets.
+TEST_F(StoryScriptCheck, TheTutorialPortraitsAreTheStorysCharacters) {
+    const std::pair<const char*, const char*> portraits[] = {
+        {"story/tutorial_kumi.csb", "story/character_kumi.csb"},
+        {"story/tutorial_kaichou.csb", "story/character_kaichou.csb"},
+    };
+    for (const auto& [tutorial, story] : portraits) {
+        const std::set<std::string> drawn = picturesOf(tutorial), sheet = picturesOf(story);
+        ASSERT_FALSE(drawn.empty()) << tutorial;
+        for (const std::string& file : drawn) EXPECT_TRUE(sheet.count(file)) << tutorial << " draws " << file;
+    }
+}
+
 TEST_F(StoryScriptCheck, TheEpisodesUseEveryMusicSoundFaceAndBackgroundAndEverySpeaker) {
     std::set<std::string> music, sounds, faces, backs, names;
     for (const ScriptRules& rules : scripts()) {
@@ -187,7 +256,8 @@ TEST_F(StoryScriptCheck, RefusesWhatThePlayerWouldShowWrongly) {
         {R"({"text": "やあ", "name": "くみ", "sound": "boom.mp3"})", "unknown sound"},
         {R"({"text": ")" + tooLong + R"(", "name": "くみ"})", "does not fit"},
         {R"({"text": "ドン", "name": "", "sound": "dogo.mp3"})", "narration plays no sound"},
-        {R"({"text": "ビルが五階建てになった夜。事務所の窓から見える坂の景色も、少しだけ高くなった。", "name": ""})",
+        // Labels keep 。 off the start of a row; only a run of marks longer than a row is still cut before one.
+        {R"({"text": "。。。。。。。。。。。。。。。。。。。。。。。。", "name": ""})",
          "a row starts with \"。\""},
         {R"({"text": "やあ", "name": "くみ", "face": "face9"})", "no face \"face9\""},
         {R"({"text": "うん", "name": "俺", "face": "face2"})", "no face \"face2\" for \"俺\""},

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/monetisation/ConsumableItemManager.h"
+#include "game/settings/SettingLayer.h"
 #include "game/monetisation/PurchaseResultHandler.h"
 #include "game/shops/StockingListLayer.h"
 #include "game/store/LoginBonusLayer.h"
@@ -76,6 +77,39 @@ TEST_F(StoreEntryTest, TheHeaderButtonsOpenTheStoreOnTheirTabOnceTheTutorialIsOv
         EXPECT_EQ(onScene<PurchaseListScene>(), nullptr);
     }
     EXPECT_EQ(alertText(), "");
+}
+
+// Fingers on the gear, the coin "+" and the ticket "+", two each, all within one frame: one screen
+// opens, and once it has gone the next tap opens its own.
+TEST_F(StoreEntryTest, TapsInOneFrameOnTheHeaderOpenOneScreen) {
+    finishTutorial();
+    startMainScene();
+    seconds(0.6f);
+    auto& input = *director().getEventDispatcher();
+    int finger = 0;
+    for (const char* name : {"btn_setting", "btn_money", "btn_ticket", "btn_setting", "btn_ticket", "btn_money"}) {
+        engine::Node* button = scene_->getInfoBar()->findChildByName(name);
+        ASSERT_NE(button, nullptr) << name;
+        const engine::Size s = button->getContentSize();
+        const engine::Vec2 at = button->convertToWorldSpace({s.width / 2, s.height / 2});
+        input.dispatchTouchBegan(++finger, at);
+        input.dispatchTouchEnded(finger, at);
+    }
+    seconds(0.6f);
+    auto screens = [this] {
+        int count = 0;
+        for (const auto& child : scene_->getChildren())
+            count += dynamic_cast<SettingLayer*>(child.get()) || dynamic_cast<PurchaseListScene*>(child.get());
+        return count;
+    };
+    EXPECT_EQ(screens(), 1);
+    if (SettingLayer* settings = onScene<SettingLayer>()) settings->closeLayer();
+    if (PurchaseListScene* store = onScene<PurchaseListScene>()) store->closeLayer();
+    seconds(0.5f);
+    ASSERT_EQ(screens(), 0);
+    tapHeader("btn_ticket");
+    seconds(0.6f);
+    EXPECT_NE(onScene<PurchaseListScene>(), nullptr) << "a screen opens again once the last one left";
 }
 
 TEST_F(StoreEntryTest, TheStockingListsTicketShortageLeadsToTheTicketTab) {

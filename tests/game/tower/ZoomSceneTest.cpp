@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "game/app/scenario/NodeQuery.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/ShareUtils.h"
 #include "game/tower/ZoomScene.h"
@@ -278,6 +279,59 @@ TEST_F(ZoomSceneTest, TheBackKeyAndTheZoomInButtonCloseWithTheSameFade) {
         EXPECT_EQ(events.count("notReload"), closedBefore + 1);
         EXPECT_EQ(analytics().back(), "screen:MainScene");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// At 98 floors the tower is a sliver: two fingers spread it, one drags it, a double tap magnifies and
+// a second one sets it back, all through the real touch path; the buttons still answer.
+TEST_F(ZoomSceneTest, AHighTowerCanBeLookedAtCloser) {
+    ZoomScene* zoom = openReadyZoom(98);
+    ASSERT_NE(zoom, nullptr);
+    Node* tower = zoom->getTowerLayer();
+    Node* floor50 = tower->getChildByName("floor50");
+    ASSERT_NE(floor50, nullptr);
+    const float sliver = node_query::worldRect(*floor50).size.height;
+    const std::filesystem::path shots = std::filesystem::path(LH_SCENARIO_SHOTS_DIR) / "zoom";
+    driver->saveScreenshot((shots / "zoom_98_whole.png").string());
+
+    auto& input = *director().getEventDispatcher();
+    const Vec2 middle{320, 600};
+    input.dispatchTouchBegan(1, middle - Vec2{0, 40});
+    input.dispatchTouchBegan(2, middle + Vec2{0, 40});
+    for (int step = 1; step <= 20; ++step) {
+        input.dispatchTouchMoved(1, middle - Vec2{0, 40.0f + 8.0f * float(step)});
+        input.dispatchTouchMoved(2, middle + Vec2{0, 40.0f + 8.0f * float(step)});
+        frames(1);
+    }
+    input.dispatchTouchEnded(1, middle - Vec2{0, 200});
+    input.dispatchTouchEnded(2, middle + Vec2{0, 200});
+    frames(1);
+    EXPECT_NEAR(tower->getScale(), 5.0f, 0.01f) << "fingers five times as far apart";
+    EXPECT_NEAR(node_query::worldRect(*floor50).size.height, sliver * 5, 0.5f);
+    driver->saveScreenshot((shots / "zoom_98_pinched.png").string());
+
+    const Vec2 before = tower->getPosition();
+    driver->drag({320, 500}, {320, 300}, 10);
+    EXPECT_NEAR(tower->getPositionY(), before.y - 200, 0.5f) << "one finger drags the picture";
+
+    driver->tapAt({320, 600});
+    frames(6);
+    driver->tapAt({320, 600});
+    frames(1);
+    EXPECT_FLOAT_EQ(tower->getScale(), 1.0f) << "a double tap on a magnified tower sets it back";
+    driver->tapAt({320, 400});
+    frames(6);
+    driver->tapAt({320, 400});
+    frames(1);
+    EXPECT_FLOAT_EQ(tower->getScale(), zoom->getLens()->maxScale() / 2);
+    driver->saveScreenshot((shots / "zoom_98_double_tap.png").string());
+
+    tap("Button_zoomIn");
+    seconds(1.2f);
+    EXPECT_EQ(screen<ZoomScene>(), nullptr) << "the buttons still answer over a magnified tower";
 }
 
 }  // namespace

@@ -89,19 +89,26 @@ TEST_F(AdsOnScreenTest, AMovieClosedEarlyPaysNothingAndAWatchedOnePaysTheConfigu
     const int before = data->getNowTicket();
     DesktopAdPresenter& ads = session->adPresenter();
 
-    AdManager::getInstance()->showMovieAd();
-    driver->stepSeconds(3);
-    ASSERT_TRUE(ads.isMoviePlaying());
-    EXPECT_EQ(ads.movieSecondsLeft(), DesktopAdPresenter::kDefaultMovieSeconds - 3);
-    EXPECT_EQ(driver->find<engine::Label>("DesktopAdMovie/txt_movieCountdown")->getString(),
-              "あと " + std::to_string(DesktopAdPresenter::kDefaultMovieSeconds - 3) + " 秒");
-    shoot("movie.png");
-    ASSERT_TRUE(driver->tap("DesktopAdMovie/Button_movieClose"));
-    driver->stepSeconds(1);
-    EXPECT_FALSE(ads.isMoviePlaying());  // and no second movie drawn in its place
-    EXPECT_EQ(driver->find("DesktopAdMovie"), nullptr);
-    EXPECT_EQ(data->getNowTicket(), before);
-    EXPECT_EQ(alertText(), "");
+    // Closed early by its button or by the back key, which goes no further than the movie.
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "close button");
+        AdManager::getInstance()->showMovieAd();
+        driver->stepSeconds(3);
+        ASSERT_TRUE(ads.isMoviePlaying());
+        EXPECT_EQ(ads.movieSecondsLeft(), DesktopAdPresenter::kDefaultMovieSeconds - 3);
+        EXPECT_EQ(driver->find<engine::Label>("DesktopAdMovie/txt_movieCountdown")->getString(),
+                  "あと " + std::to_string(DesktopAdPresenter::kDefaultMovieSeconds - 3) + " 秒");
+        if (!byBackKey) shoot("movie.png");
+        if (byBackKey)
+            driver->backKey();
+        else
+            ASSERT_TRUE(driver->tap("DesktopAdMovie/Button_movieClose"));
+        driver->stepSeconds(1);
+        EXPECT_FALSE(ads.isMoviePlaying());  // and no second movie drawn in its place
+        EXPECT_EQ(driver->find("DesktopAdMovie"), nullptr);
+        EXPECT_EQ(data->getNowTicket(), before);
+        EXPECT_EQ(alertText(), "");
+    }
 
     // Watched to the end: the reward a fifth of a second later, with its message. AppliPromotion
     // also pays one ticket of its own at the conversion.

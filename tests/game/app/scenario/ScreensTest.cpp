@@ -32,22 +32,6 @@ class ScreensTest : public lh_test::BootedGameFixture {
         ASSERT_TRUE(reachMainScene());
         driver->stepSeconds(6);
     }
-    MainScene* mainScene() const {
-        for (const auto& child : driver->runningScene()->getChildren())
-            if (auto* main = dynamic_cast<MainScene*>(child.get())) return main;
-        return nullptr;
-    }
-    // The ad panel's buttons are not on the tower yet: a tap that ends on a button of the test's own.
-    void pressPanelButton(void (MainScene::*callback)(engine::Ref*, engine::ui::Widget::TouchEventType)) {
-        MainScene* scene = mainScene();
-        ASSERT_NE(scene, nullptr);
-        auto button = engine::ui::Button::create();
-        engine::ui::Button* raw = button.get();
-        raw->setTouchEnabled(true);
-        scene->addChild(std::move(button));
-        (scene->*callback)(raw, engine::ui::Widget::TouchEventType::ENDED);
-        driver->stepSeconds(0.2);
-    }
 };
 
 TEST_F(ScreensTest, SplashAndAlert) {
@@ -119,6 +103,7 @@ TEST_F(ScreensTest, ZoomViewAtFiveThirtyAndNinetyNineFloors) {
         SCOPED_TRACE(floors);
         bootTower(floors);
         pressPanelButton(&MainScene::zoomCallback);
+        driver->stepSeconds(0.2);
         driver->stepSeconds(1.5);
         if (floors == 5) shoot("zoom_5_intro.png");  // halfway through the zoom-out
         driver->stepSeconds(1.5);
@@ -159,6 +144,7 @@ TEST_F(ScreensTest, SettingsAndStatistics) {
     EXPECT_EQ(driver->find("Button_review"), nullptr);
 
     pressPanelButton(&MainScene::myPageCallback);
+    driver->stepSeconds(0.2);
     driver->stepSeconds(1);
     ASSERT_NE(driver->find("txt_building"), nullptr);
     shoot("mypage.png");

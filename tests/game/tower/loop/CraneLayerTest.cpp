@@ -3,6 +3,7 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "game/app/scenario/NodeQuery.h"
 #include "game/common/Utils.h"
 #include "game/tower/CraneLayer.h"
 #include "tests/game/shops/LoopFixture.h"
@@ -135,18 +136,39 @@ TEST_F(CraneLayerTest, DragsAndTutorialTouchesDoNotPressTheRoof) {
     EXPECT_EQ(events.count("craneSignboardButtonCallBack"), 1);
 }
 
-class LongPriceTest : public CraneLayerTest {
+// Every floor at the same price.
+template <long long Price>
+class PriceTest : public CraneLayerTest {
   protected:
     void adjustConfig(rapidjson::Document& config) override {
         for (int k = 1; k <= 99; ++k)
-            config["buildingAddFloorPrice"][std::to_string(k).c_str()] = 12345678901.0;
+            config["buildingAddFloorPrice"][std::to_string(k).c_str()] = double(Price);
+    }
+    // The price ends where it always does and starts clear of the coin icon on its left.
+    void expectClearOfTheCoin(CraneLayer* roof) {
+        engine::LabelBMFont* price = roof->getPriceLabel();
+        const engine::Node* coin = price->getParent()->getChildByName("coin");
+        ASSERT_NE(coin, nullptr);
+        const engine::Rect priceBox = node_query::worldRect(*price), coinBox = node_query::worldRect(*coin);
+        EXPECT_GE(priceBox.getMinX() - coinBox.getMaxX(), 7.5f) << price->getString();
+        EXPECT_NEAR(priceBox.getMaxX(), node_query::worldRect(*price->getParent()).getMinX() + 265, 0.5f);
     }
 };
+using LongPriceTest = PriceTest<12345678901>;
+using EightDigitPriceTest = PriceTest<47700000>;
+
+TEST_F(EightDigitPriceTest, EightDigitPriceStaysClearOfTheCoin) {
+    CraneLayer* roof = openRoof();
+    ASSERT_EQ(roof->getPriceLabel()->getString(), "47,700,000");
+    expectClearOfTheCoin(roof);
+    EXPECT_LT(roof->getPriceLabel()->getScale(), 0.7f) << "drawn a little smaller";
+}
 
 TEST_F(LongPriceTest, FourteenCharacterPriceIsDrawnSmaller) {
     CraneLayer* roof = openRoof();
     ASSERT_EQ(roof->getPriceLabel()->getString(), "12,345,678,901");
-    EXPECT_FLOAT_EQ(roof->getPriceLabel()->getScale(), 0.55f);
+    EXPECT_LE(roof->getPriceLabel()->getScale(), 0.55f);
+    expectClearOfTheCoin(roof);
 }
 
 }  // namespace

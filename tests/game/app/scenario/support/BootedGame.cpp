@@ -1,5 +1,7 @@
 #include "tests/game/app/scenario/support/BootedGame.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,7 +13,9 @@
 #include "game/monetisation/AdUtils.h"
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/services/AppConfig.h"
+#include "engine/ui/Button.h"
 #include "game/state/DataManager.h"
+#include "game/tower/MainScene.h"
 
 namespace lh_test {
 
@@ -106,6 +110,25 @@ std::string BootedGameFixture::shippedServerFile(const std::string& relativePath
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+MainScene* BootedGameFixture::mainScene() const {
+    engine::Scene* running = driver ? driver->runningScene() : nullptr;
+    if (!running) return nullptr;
+    for (const auto& child : running->getChildren())
+        if (auto* main = dynamic_cast<MainScene*>(child.get())) return main;
+    return nullptr;
+}
+
+void BootedGameFixture::pressPanelButton(
+    void (MainScene::*callback)(engine::Ref*, engine::ui::Widget::TouchEventType)) {
+    MainScene* scene = mainScene();
+    ASSERT_NE(scene, nullptr);
+    auto button = engine::ui::Button::create();
+    engine::ui::Button* raw = button.get();
+    raw->setTouchEnabled(true);
+    scene->addChild(std::move(button));
+    (scene->*callback)(raw, engine::ui::Widget::TouchEventType::ENDED);
 }
 
 }  // namespace lh_test

@@ -3,10 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/Widget.h"
 #include "game/app/scenario/ScenarioDriver.h"
 #include "hosts/desktop/GameSession.h"
 #include "server/ContentServer.h"
 #include "testkit/GameTestFixture.h"
+
+class MainScene;
 
 namespace lh_test {
 
@@ -32,6 +35,12 @@ class BootedGameFixture : public GameTestFixture {
     // `loginBonusDue`, today's login bonus counts as taken, so that a later start shows the tower
     // without the card.
     void buildTower(int floors, bool loginBonusDue = false);
+
+    // The main scene on screen, if it is.
+    MainScene* mainScene() const;
+    // A press of one of the ad panel's buttons, which are not on the tower: a tap that ends on a
+    // button of the test's own, handed to the main scene's callback.
+    void pressPanelButton(void (MainScene::*callback)(engine::Ref*, engine::ui::Widget::TouchEventType));
 
     // A document of the server's copy, "LanternHill/json/dev_init_test.json".
     void writeServerFile(const std::string& relativePath, const std::string& text);

@@ -1,9 +1,13 @@
 #include "tests/game/app/scenario/support/TextCover.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
@@ -15,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 #include "game/app/scenario/NodeQuery.h"
+#include "game/app/scenario/ScenarioDriver.h"
 
 namespace lh_test {
 
@@ -229,6 +234,107 @@ std::string describe(const std::vector<Covering>& coverings) {
     for (const Covering& c : coverings)
         text += nodeText(*c.text, textBox(*c.text)) + " under " + nodeText(*c.by, paintedBox(*c.by)) + "\n";
     return text;
+}
+
+std::optional<engine::Rect> touchArea(const engine::Node& button) {
+    if (!effectivelyVisible(button)) return std::nullopt;
+    const engine::Size s = button.getContentSize();
+    return onScreen(button, {0, 0, s.width, s.height});
+}
+
+namespace {
+
+bool takesTouches(const engine::Node& node) {
+    auto* widget = dynamic_cast<const engine::ui::Widget*>(&node);
+    return widget && widget->isTouchEnabled() && widget->isEnabled();
+}
+
+// The box over which a node takes touches: its content box on screen.
+std::optional<engine::Rect> touchBox(const engine::Node& node) {
+    const engine::Size s = node.getContentSize();
+    return onScreen(node, {0, 0, s.width, s.height});
+}
+
+}  // namespace
+
+std::vector<engine::Node*> visibleButtons(engine::Node* root) {
+    std::vector<engine::Node*> buttons;
+    auto visit = [&](engine::Node* node) {
+        if (dynamic_cast<engine::ui::Button*>(node) && takesTouches(*node) && touchArea(*node))
+            buttons.push_back(node);
+    };
+    node_query::visitInDrawingOrder(root, visit);
+    return buttons;
+}
+
+std::vector<Covering> coveredButtons(engine::Node* scene, engine::Node* buttons) {
+    std::vector<Covering> found;
+    if (!scene || !buttons) return found;
+    const std::vector<engine::Node*> listening =
+        engine::Director::getInstance()->getEventDispatcher()->nodesTakingTouches();
+    const std::set<engine::Node*> touchTakers(listening.begin(), listening.end());
+    std::vector<engine::Node*> order;  // drawing order
+    node_query::visitInDrawingOrder(scene, [&](engine::Node* n) { order.push_back(n); });
+
+    for (engine::Node* button : visibleButtons(buttons)) {
+        const std::optional<engine::Rect> area = touchArea(*button);
+        const auto self = std::find(order.begin(), order.end(), button);
+        if (!area || self == order.end()) continue;
+        const engine::Vec2 middle{area->getMidX(), area->getMidY()};
+        for (auto later = self + 1; later != order.end(); ++later) {
+            engine::Node* node = *later;
+            if (isBelow(*node, *button) || isBelow(*button, *node) || !effectivelyVisible(*node)) continue;
+            bool covers = false;
+            if (touchTakers.count(node) || takesTouches(*node)) {
+                const std::optional<engine::Rect> box = touchBox(*node);
+                covers = box && intersection(*box, *area);
+            }
+            if (!covers && node->getDisplayedOpacity() >= kHidingOpacity) {
+                const std::optional<engine::Rect> box = paintedBox(*node);
+                const bool onTheButton = box && box->getMinX() >= area->getMinX() - kMinOverlap &&
+                                         box->getMaxX() <= area->getMaxX() + kMinOverlap &&
+                                         box->getMinY() >= area->getMinY() - kMinOverlap &&
+                                         box->getMaxY() <= area->getMaxY() + kMinOverlap;
+                covers = box && !onTheButton && box->containsPoint(middle);
+            }
+            if (covers) found.push_back({button, node});
+        }
+    }
+    return found;
+}
+
+std::optional<double> showThrough(ScenarioDriver& driver, engine::Node* screen, const engine::Rect& area) {
+    if (!screen) return std::nullopt;
+    const std::vector<uint32_t> shown = driver.framePixels();
+    // Everything drawn before the screen, other than its parents: the siblings in front of it stay.
+    std::vector<engine::Node*> hidden;
+    for (engine::Node* n = screen; n->getParent(); n = n->getParent()) {
+        for (const auto& sibling : n->getParent()->getChildren()) {
+            if (sibling.get() == n) break;
+            if (sibling->isVisible()) hidden.push_back(sibling.get());
+        }
+    }
+    for (engine::Node* n : hidden) n->setVisible(false);
+    const std::vector<uint32_t> alone = driver.framePixels();
+    for (engine::Node* n : hidden) n->setVisible(true);
+    if (shown.empty() || shown.size() != alone.size()) return std::nullopt;
+
+    const engine::Size design = engine::Director::getInstance()->getVisibleSize();
+    const int width = int(std::lround(std::sqrt(double(shown.size()) * design.width / design.height)));
+    const int height = width > 0 ? int(shown.size() / size_t(width)) : 0;
+    const float sx = width / design.width, sy = height / design.height;
+    const int x0 = std::max(0, int(area.getMinX() * sx)), x1 = std::min(width, int(area.getMaxX() * sx));
+    // Pixel rows run from the top, design units from the bottom.
+    const int y0 = std::max(0, int((design.height - area.getMaxY()) * sy));
+    const int y1 = std::min(height, int((design.height - area.getMinY()) * sy));
+    size_t total = 0, changed = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            ++total;
+            changed += shown[size_t(y) * size_t(width) + size_t(x)] != alone[size_t(y) * size_t(width) + size_t(x)];
+        }
+    }
+    return total ? double(changed) / double(total) : 0.0;
 }
 
 }  // namespace lh_test

@@ -7,6 +7,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 
+class ScenarioDriver;
+
 // Whether the player can read a text: which nodes are painted over it. Boxes come from the node tree,
 // the way the player sees them: a sprite by the inked part of its frame, a TrueType label by its text
 // block (not its whole text area), a colour layer by its rectangle, each cut to the clipping nodes
@@ -38,5 +40,22 @@ std::vector<Covering> coveredTexts(engine::Node* scene, engine::Node* texts);
 // `txt_name "生ビール" (engine::ui::Text) [200,850 112x41] under finger_hand (engine::Sprite) [...]`, one
 // line per covering.
 std::string describe(const std::vector<Covering>& coverings);
+
+// Buttons, the way the finger meets them. A button's touch area is its box on screen, cut to the
+// clipping nodes above it. It lies under another node when a node drawn after it (not its own child
+// or parent) takes touches over it by 3 units or more each way - a touch-enabled widget, the banner
+// strip, a layer that swallows every touch - or when a node drawn after it, at least half opaque,
+// hides the middle of the button and reaches beyond its area (an icon or a price on the button is
+// part of it).
+std::optional<engine::Rect> touchArea(const engine::Node& button);
+// The visible buttons below `root` that take touches, in drawing order.
+std::vector<engine::Node*> visibleButtons(engine::Node* root);
+// Every such button below `buttons` under a node of the tree under `scene`.
+std::vector<Covering> coveredButtons(engine::Node* scene, engine::Node* buttons);
+
+// How much of a screen shows what lies beneath it: the share (0..1) of the pixels in `area` (design
+// units) that change when everything drawn before `screen` (other than its parents) is hidden.
+// Nothing when the frames cannot be drawn. The screen itself is left as it was.
+std::optional<double> showThrough(ScenarioDriver& driver, engine::Node* screen, const engine::Rect& area);
 
 }  // namespace lh_test
