@@ -131,6 +131,19 @@ TEST_F(SpriteSheetTest, TextureNameUnderTargetAndCompressedTexturesRefusedByName
     EXPECT_NE(cache.getSpriteFrameByName("arrow.png")->getTexture()->sourcePath().find("sheets/sheet.png"),
               std::string::npos);
 
+    // That name is the writer's export setting; when no such picture is beside the sheet, the picture
+    // named as the sheet is the texture.
+    cache.removeSpriteFrames();
+    canvas.writePngRects("sheets/lanterns.png", 32, 16, {{0, 0, 10, 10, kRed}});
+    canvas.writeText(
+        "sheets/lanterns.plist",
+        withMetadata("<key>target</key><dict><key>textureFileName</key><string>export-{n}</string>"
+                     "<key>textureFileExtension</key><string>.png</string></dict>"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/lanterns.plist"));
+    ASSERT_TRUE(cache.getSpriteFrameByName("arrow.png"));
+    EXPECT_NE(cache.getSpriteFrameByName("arrow.png")->getTexture()->sourcePath().find("sheets/lanterns.png"),
+              std::string::npos);
+
     cache.removeSpriteFrames();
     std::vector<std::string> lines;
     setLogSink([](std::string_view line,
