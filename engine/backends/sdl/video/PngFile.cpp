@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -39,7 +40,25 @@ bool savePng(SDL_Surface* surface, const std::string& path) {
 }
 
 namespace {
-SDL_Surface* toRgba(SDL_Surface* loaded, const std::string& what) {
+bool isTiff(const unsigned char* head, size_t size) {
+    return size >= 4 && ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
+                         (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42));
+}
+
+// SDL_image reads TIFF through libtiff's RGBA interface, which hands back every texel multiplied by its
+// alpha, whatever the file holds; every picture of ours is straight alpha.
+void unpremultiply(SDL_Surface* rgba) {
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* p = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x, p += 4) {
+            const unsigned a = p[3];
+            if (a == 0 || a == 255) continue;
+            for (int c = 0; c < 3; ++c) p[c] = Uint8(std::min(255u, (p[c] * 255u + a / 2) / a));
+        }
+    }
+}
+
+SDL_Surface* toRgba(SDL_Surface* loaded, const std::string& what, bool premultiplied) {
     if (!loaded) {
         logf("loadImage %s: %s", what.c_str(), IMG_GetError());
         return nullptr;
@@ -47,17 +66,25 @@ SDL_Surface* toRgba(SDL_Surface* loaded, const std::string& what) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) logf("loadImage %s: %s", what.c_str(), SDL_GetError());
+    if (rgba && premultiplied) unpremultiply(rgba);
     return rgba;
 }
 }  // namespace
 
 SDL_Surface* loadImageRgba(const std::string& path) {
-    return toRgba(IMG_Load(path.c_str()), path);
+    unsigned char head[4] = {};
+    size_t got = 0;
+    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+        got = SDL_RWread(file, head, 1, sizeof head);
+        SDL_RWclose(file);
+    }
+    return toRgba(IMG_Load(path.c_str()), path, isTiff(head, got));
 }
 
 SDL_Surface* loadImageRgba(const void* data, size_t size, const std::string& what) {
-    if (!data || size == 0 || size > size_t(INT32_MAX)) return toRgba(nullptr, what);
-    return toRgba(IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1), what);
+    if (!data || size == 0 || size > size_t(INT32_MAX)) return toRgba(nullptr, what, false);
+    return toRgba(IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1), what,
+                  isTiff(static_cast<const unsigned char*>(data), size));
 }
 
 unsigned readPixelRgba(SDL_Surface* surface, int x, int y) {
