@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -58,6 +59,39 @@ void unpremultiply(SDL_Surface* rgba) {
     }
 }
 
+// SDL_image reads SVG the way it reads any picture (SDL_image decides by the first 4 KB holding "<svg"),
+// through a small rasteriser that draws shapes, paths and gradients and drops everything else without
+// a word. What it would drop refuses the picture instead; the art build (librsvg) draws all of it.
+bool looksLikeSvg(std::string_view head) {
+    return head.substr(0, 4096).find("<svg") != std::string_view::npos;
+}
+
+// The first element of `svg` the run-time rasteriser cannot draw, or empty.
+std::string undrawableSvgElement(std::string_view svg) {
+    static constexpr std::string_view kUndrawable[] = {
+        "text", "use", "mask", "filter", "clipPath", "style", "image", "pattern", "foreignObject"};
+    for (size_t at = svg.find('<'); at != std::string_view::npos; at = svg.find('<', at + 1)) {
+        const std::string_view rest = svg.substr(at + 1);
+        for (std::string_view name : kUndrawable) {
+            if (rest.substr(0, name.size()) != name || rest.size() == name.size()) continue;
+            const char after = rest[name.size()];
+            if (after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\n' ||
+                after == '\r')
+                return "<" + std::string(name) + ">";
+        }
+    }
+    return {};
+}
+
+bool refusedSvg(std::string_view bytes, const std::string& what) {
+    if (!looksLikeSvg(bytes)) return false;
+    const std::string element = undrawableSvgElement(bytes);
+    if (element.empty()) return false;
+    logf("loadImage %s: an SVG with %s is not drawn at run time; rasterise it with the art build",
+         what.c_str(), element.c_str());
+    return true;
+}
+
 SDL_Surface* toRgba(SDL_Surface* loaded, const std::string& what, bool premultiplied) {
     if (!loaded) {
         logf("loadImage %s: %s", what.c_str(), IMG_GetError());
@@ -72,17 +106,26 @@ SDL_Surface* toRgba(SDL_Surface* loaded, const std::string& what, bool premultip
 }  // namespace
 
 SDL_Surface* loadImageRgba(const std::string& path) {
-    unsigned char head[4] = {};
-    size_t got = 0;
+    std::string head(4096, '\0');
     if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
-        got = SDL_RWread(file, head, 1, sizeof head);
+        head.resize(SDL_RWread(file, head.data(), 1, head.size()));
+        if (looksLikeSvg(head)) {
+            // The whole text, to look for what the rasteriser would drop.
+            const Sint64 size = SDL_RWsize(file);
+            head.resize(size > 0 && size < (Sint64(64) << 20) ? size_t(size) : head.size());
+            SDL_RWseek(file, 0, RW_SEEK_SET);
+            head.resize(SDL_RWread(file, head.data(), 1, head.size()));
+        }
         SDL_RWclose(file);
     }
-    return toRgba(IMG_Load(path.c_str()), path, isTiff(head, got));
+    if (refusedSvg(head, path)) return nullptr;
+    return toRgba(IMG_Load(path.c_str()), path,
+                  isTiff(reinterpret_cast<const unsigned char*>(head.data()), head.size()));
 }
 
 SDL_Surface* loadImageRgba(const void* data, size_t size, const std::string& what) {
     if (!data || size == 0 || size > size_t(INT32_MAX)) return toRgba(nullptr, what, false);
+    if (refusedSvg({static_cast<const char*>(data), size}, what)) return nullptr;
     return toRgba(IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1), what,
                   isTiff(static_cast<const unsigned char*>(data), size));
 }
