@@ -11,12 +11,17 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::unique_ptr<engine::sdl::HeadlessVideo> video = [] {
         engine::setLogToStderr(false);
-        // The shipped images and embedded layouts, so that a file naming them draws real pictures.
+        // The shipped images, sheets and embedded layouts, so that a file naming them draws real
+        // pictures (the sheets' textures decode when first drawn).
         engine::FileUtils::getInstance().setResourceRoots({LH_SOURCE_ASSETS_DIR, LH_GENERATED_ASSETS_DIR});
+        for (const char* sheet : {"artwork/GUIIcon.plist", "artwork/floorshop.plist", "artwork/lvupBG.plist",
+                                  "artwork/zoomBG.plist", "artwork/storeItem.plist"})
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
         return engine::sdl::HeadlessVideo::create(64, 114);
     }();
     static engine::Renderer renderer(video->renderer(), 640.0f);
