@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsDatabase.h"
 #include "engine/base/SettingsValue.h"
@@ -15,6 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path dir = [] {
         engine::setLogToStderr(false);
+        // A folder thrown away after every input: no syncs (the store then commits without them).
+        engine::FileUtils::setSyncToDisk(false);
         return std::filesystem::temp_directory_path() / ("lh-fuzz-settings-" + std::to_string(::getpid()));
     }();
     std::error_code ignored;
