@@ -16,6 +16,13 @@ endif()
 if(LH_SANITIZE)
   target_compile_options(lh_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(lh_options INTERFACE -fsanitize=address,undefined)
+  # The same build makes the fuzz targets (fuzz/), and libFuzzer is steered by the coverage of the code
+  # under test, not only of its harness: every library gets the fuzzer's coverage instrumentation. Only
+  # the fuzz targets link the fuzzer itself; in every other program the sanitizer runtime answers the
+  # instrumentation's calls.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(lh_options INTERFACE -fsanitize=fuzzer-no-link)
+  endif()
 endif()
 
 # Adds a GoogleTest executable and registers its cases with CTest.

@@ -23,7 +23,8 @@ class SettingsDatabase {
     using Contents = std::map<std::string, SettingsValue, std::less<>>;
 
     // Opens (or creates) the database and loads it. A file that is not a readable settings database
-    // is moved aside and replaced by an empty one. When nothing can be opened at all, the
+    // (including one whose keys are out of order, checked in full after a run that did not end
+    // cleanly) is moved aside and replaced by an empty one. When nothing can be opened at all, the
     // database is closed (isOpen() false) and the contents are empty.
     explicit SettingsDatabase(std::string path);
     ~SettingsDatabase();
@@ -70,6 +71,7 @@ class SettingsDatabase {
     std::string lastError_;
     int walFrames_ = 0;
     bool readOnly_ = false;
+    bool runningMark_ = false;
 };
 
 }  // namespace engine

@@ -45,11 +45,10 @@ bool readTimeline(const rapidjson::Value& doc, TimelineData& out, Context& ctx) 
         out.duration = t["duration"].GetInt();
     }
     if (t.HasMember("speed")) {
-        if (!t["speed"].IsNumber() || t["speed"].GetDouble() <= 0) {
-            ctx.fail("timeline \"speed\" must be a positive number");
+        if (!layoutNumber(t["speed"], out.speed) || out.speed <= 0) {
+            ctx.fail("timeline \"speed\" must be a positive number in range");
             return false;
         }
-        out.speed = float(t["speed"].GetDouble());
     }
     if (t.HasMember("animations")) {
         if (!t["animations"].IsArray()) {
@@ -110,18 +109,16 @@ bool readTimeline(const rapidjson::Value& doc, TimelineData& out, Context& ctx) 
                 case P::Position:
                 case P::Scale:
                     if (v.IsNumber() && track.property == P::Scale) {
-                        key.x = key.y = float(v.GetDouble());
-                    } else if (v.IsArray() && v.Size() == 2 && v[0].IsNumber() && v[1].IsNumber()) {
-                        key.x = float(v[0].GetDouble());
-                        key.y = float(v[1].GetDouble());
+                        ok = layoutNumber(v, key.x);
+                        key.y = key.x;
                     } else {
-                        ok = false;
+                        ok = v.IsArray() && v.Size() == 2 && layoutNumber(v[0], key.x) &&
+                             layoutNumber(v[1], key.y);
                     }
                     break;
                 case P::Rotation:
                 case P::Opacity:
-                    ok = v.IsNumber();
-                    if (ok) key.x = float(v.GetDouble());
+                    ok = layoutNumber(v, key.x);
                     break;
                 case P::Visible:
                     ok = v.IsBool();
@@ -135,7 +132,8 @@ bool readTimeline(const rapidjson::Value& doc, TimelineData& out, Context& ctx) 
                     break;
             }
             if (!ok) {
-                ctx.fail("key value does not fit the track's property \"" + std::string(prop->first) + "\"");
+                ctx.fail("key value does not fit the track's property \"" + std::string(prop->first) +
+                         "\" (numbers in range -1e6..1e6)");
                 return false;
             }
             if (k.HasMember("tween")) {
@@ -214,8 +212,13 @@ RefPtr<Node> buildFromText(std::string_view json, Context& ctx) {
     if (!root || ctx.failed) return nullptr;
     if (doc.HasMember("size")) {
         const auto& s = doc["size"];
+        float w = 0, h = 0;
         if (s.IsArray() && s.Size() == 2 && s[0].IsNumber() && s[1].IsNumber()) {
-            root->setContentSize({float(s[0].GetDouble()), float(s[1].GetDouble())});
+            if (!layoutNumber(s[0], w) || !layoutNumber(s[1], h) || w < 0 || h < 0) {
+                ctx.fail("\"size\" is out of range");
+                return nullptr;
+            }
+            root->setContentSize({w, h});
         }
     }
     return root;

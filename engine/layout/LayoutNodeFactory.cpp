@@ -40,10 +40,19 @@ bool LayoutNodeFactory::fail(const std::string& what) {
     return false;
 }
 
+bool layoutNumber(const rapidjson::Value& v, float& out) {
+    if (!v.IsNumber()) return false;
+    const double d = v.GetDouble();
+    // NaN fails both comparisons.
+    if (!(d >= -kLargestLayoutNumber && d <= kLargestLayoutNumber)) return false;
+    out = float(d);
+    return true;
+}
+
 bool LayoutNodeFactory::number(const rapidjson::Value& o, const char* key, float& out) {
     if (!o.HasMember(key)) return true;
     if (!o[key].IsNumber()) return fail(std::string("\"") + key + "\" must be a number");
-    out = float(o[key].GetDouble());
+    if (!layoutNumber(o[key], out)) return fail(std::string("\"") + key + "\" is out of range");
     return true;
 }
 
@@ -72,14 +81,15 @@ bool LayoutNodeFactory::pair(const rapidjson::Value& o, const char* key, float& 
     if (!o.HasMember(key)) return true;
     const auto& v = o[key];
     if (v.IsNumber()) {
-        x = y = float(v.GetDouble());
+        if (!layoutNumber(v, x)) return fail(std::string("\"") + key + "\" is out of range");
+        y = x;
         return true;
     }
     if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber()) {
         return fail(std::string("\"") + key + "\" must be [x, y]");
     }
-    x = float(v[0].GetDouble());
-    y = float(v[1].GetDouble());
+    if (!layoutNumber(v[0], x) || !layoutNumber(v[1], y))
+        return fail(std::string("\"") + key + "\" is out of range");
     return true;
 }
 

@@ -9,6 +9,12 @@
 
 namespace engine {
 
+// Every number of a layout (positions, sizes, scales, turns, key values) lies within this, far beyond
+// any screen: a larger one would overflow on its way to pixels.
+inline constexpr double kLargestLayoutNumber = 1e6;
+// A number of a layout within that range; false for anything else (a non-number too).
+bool layoutNumber(const rapidjson::Value& v, float& out);
+
 // Turns one node object of a layout file (and its children) into engine nodes. Every member is checked
 // before it is read; the first problem is reported through `fail` and the build returns null.
 class LayoutNodeFactory {

@@ -21,6 +21,20 @@ Rect intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// A corner this far from the origin (in design units) comes from a position or scale out of all
+// proportion; such a quad is not drawn, so that no conversion to SDL's whole pixels can overflow.
+constexpr float kFarthestCorner = 1 << 24;
+
+bool cornersInRange(const Rect& quad, const AffineTransform& world) {
+    for (const Vec2& corner : {Vec2{quad.getMinX(), quad.getMinY()}, Vec2{quad.getMaxX(), quad.getMinY()},
+                               Vec2{quad.getMaxX(), quad.getMaxY()}, Vec2{quad.getMinX(), quad.getMaxY()}}) {
+        const Vec2 p = world.apply(corner);
+        // NaN fails the comparison too.
+        if (!(std::fabs(p.x) <= kFarthestCorner && std::fabs(p.y) <= kFarthestCorner)) return false;
+    }
+    return true;
+}
+
 SDL_Color toSdl(const Color4B& c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -195,7 +209,9 @@ void Renderer::clear(const Color4B& color) {
 void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const Rect& quad,
                            const AffineTransform& world, const Color4B& color, bool flipX, bool flipY,
                            BlendMode blend) {
-    if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty()) return;
+    if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty() ||
+        !cornersInRange(quad, world))
+        return;
     if (fingerprinting_) {
         uint64_t hash = drawHash(&texture, &region, quad, world, color);
         mix(hash, flipX);
@@ -362,10 +378,12 @@ void Renderer::drawResampled(Texture& texture, const TextureRegion& region, cons
     const float maxY = std::max({mapping.bottomLeft.y, mapping.bottomRight.y, mapping.topLeft.y, topRight.y});
     Rect area{0, 0, float(view_.pixelWidth), float(view_.pixelHeight)};
     if (!view_.clips.empty()) area = view_.clips.back();
-    const int x0 = std::max(int(std::floor(minX)), int(area.getMinX()));
-    const int y0 = std::max(int(std::floor(minY)), int(area.getMinY()));
-    const int x1 = std::min(int(std::ceil(maxX)), int(area.getMaxX()));
-    const int y1 = std::min(int(std::ceil(maxY)), int(area.getMaxY()));
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return;
+    // Clamped to the area while still floats: a quad far off screen would overflow an int.
+    const int x0 = int(std::clamp(std::floor(minX), area.getMinX(), area.getMaxX()));
+    const int y0 = int(std::clamp(std::floor(minY), area.getMinY(), area.getMaxY()));
+    const int x1 = int(std::clamp(std::ceil(maxX), area.getMinX(), area.getMaxX()));
+    const int y1 = int(std::clamp(std::ceil(maxY), area.getMinY(), area.getMaxY()));
     if (x1 <= x0 || y1 <= y0) return;
     const int w = x1 - x0, h = y1 - y0;
     const SDL_FRect dst{float(x0), float(y0), float(w), float(h)};
@@ -421,7 +439,9 @@ bool Renderer::ensureScratch(uint32_t format, int width, int height) {
 
 void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& world, const Color4B& color,
                              BlendMode blend) {
-    if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty()) return;
+    if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty() ||
+        !cornersInRange(quad, world))
+        return;
     if (fingerprinting_) {
         recordDraw(drawHash(nullptr, nullptr, quad, world, color), quad, world);
         return;
@@ -460,7 +480,7 @@ void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& world, con
 void Renderer::drawTextureFan(Texture& texture, const TextureRegion& region, const Rect& quad,
                               const AffineTransform& world, const Color4B& color,
                               const std::vector<Vec2>& unitPoints) {
-    if (color.a == 0 || unitPoints.size() < 3 || isClipEmpty()) return;
+    if (color.a == 0 || unitPoints.size() < 3 || isClipEmpty() || !cornersInRange(quad, world)) return;
     if (fingerprinting_) {
         uint64_t hash = drawHash(&texture, &region, quad, world, color);
         for (const Vec2& point : unitPoints) mix(hash, point);
@@ -501,6 +521,9 @@ void Renderer::pushClip(const Rect& worldRect) {
     float x0 = std::ceil(p0.x - 0.001f), y0 = std::ceil(p0.y - 0.001f);
     float x1 = std::floor(p1.x + 0.001f), y1 = std::floor(p1.y + 0.001f);
     Rect pixels{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    // A clip that is not a finite rectangle shows nothing (and never reaches the int clip of SDL).
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        pixels = {0, 0, 0, 0};
     Rect full{0, 0, float(view_.pixelWidth), float(view_.pixelHeight)};
     Rect outer = view_.clips.empty() ? full : view_.clips.back();
     view_.clips.push_back(intersect(outer, pixels));

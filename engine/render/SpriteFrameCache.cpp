@@ -84,6 +84,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistFile) {
     auto sheet = loadPlistFile(plistFile);
     if (!sheet || !sheet->isDict()) return false;
     std::string textureFile;
+    bool fromTarget = false;
     if (const PlistValue* metadata = sheet->find("metadata")) {
         textureFile = metadata->stringFor("textureFileName");
         if (textureFile.empty()) textureFile = metadata->stringFor("realTextureFileName");
@@ -94,9 +95,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistFile) {
             const std::string extension = target->stringFor("textureFileExtension");
             if (!textureFile.empty() && !extension.empty() && !endsWith(textureFile, extension))
                 textureFile += extension;
+            fromTarget = !textureFile.empty();
         }
     }
     textureFile = textureFile.empty() ? withPngExtension(plistFile) : siblingPath(plistFile, textureFile);
+    // That writer's name is the one of its export settings, which the picture often no longer has
+    // beside the sheet: then the picture is the one named as the sheet.
+    if (fromTarget && !TextureCache::getInstance().hasImage(textureFile))
+        textureFile = withPngExtension(plistFile);
     return addSpriteFramesWithFile(plistFile, textureFile);
 }
 

@@ -39,6 +39,13 @@ Texture* TextureCache::addImage(std::string_view filename) {
     return raw;
 }
 
+bool TextureCache::hasImage(std::string_view filename) const {
+    auto& files = FileUtils::getInstance();
+    const std::string fine = doubleDensityName(filename);
+    return (!fine.empty() && !files.fullPathForFilename(fine).empty()) ||
+           !files.fullPathForFilename(filename).empty();
+}
+
 void TextureCache::addTexture(const std::string& key, RefPtr<Texture> texture) {
     if (texture) textures_[key] = std::move(texture);
 }

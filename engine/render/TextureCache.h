@@ -17,6 +17,8 @@ class TextureCache {
     // "name.png" is taken first and drawn at half its pixel size: art the game shows enlarged is
     // rasterised that fine. Null (and one log line) when missing.
     Texture* addImage(std::string_view filename);
+    // Whether addImage would find a picture for the name (itself or its @2x), without loading it.
+    bool hasImage(std::string_view filename) const;
     // Registers a texture under a key of the caller's choosing (sheets loaded from surfaces, tests).
     void addTexture(const std::string& key, RefPtr<Texture> texture);
     Texture* getTextureForKey(std::string_view filename) const;

@@ -78,12 +78,14 @@ bool FontRegistry::loadMapping(std::string_view mappingFile) {
     }
     if (doc.HasMember("default")) readEntry(doc["default"], default_);
     resolved_.clear();
+    refused_.clear();
     return true;
 }
 
 void FontRegistry::setMapping(const std::string& name, const std::string& family, const std::string& style) {
     mapping_[name] = {family, style};
     resolved_.clear();
+    refused_.clear();
 }
 
 std::optional<FontFace> FontRegistry::matchFamily(const std::string& family, const std::string& style) {
@@ -117,6 +119,7 @@ std::optional<FontFace> FontRegistry::matchFamily(const std::string& family, con
 std::optional<FontFace> FontRegistry::resolve(std::string_view name) {
     if (!mappingLoaded_) loadMapping();
     if (auto it = resolved_.find(name); it != resolved_.end()) return it->second;
+    if (refused_.find(name) != refused_.end()) return std::nullopt;
 
     auto it = mapping_.find(name);
     if (it == mapping_.end()) it = mapping_.find(baseName(name));
@@ -127,18 +130,31 @@ std::optional<FontFace> FontRegistry::resolve(std::string_view name) {
     }
     const Entry* entry = it == mapping_.end() ? nullptr : &it->second;
     std::optional<FontFace> face;
+    bool missingFileLogged = false;
     if (entry && !entry->file.empty()) {
         std::string path = FileUtils::getInstance().fullPathForFilename(entry->file);
         if (!path.empty()) face = FontFace{path, entry->index};
-        if (!face)
+        if (!face) {
             logf("FontRegistry: font file %s for \"%.*s\" not found", entry->file.c_str(), int(name.size()),
                  name.data());
+            missingFileLogged = true;
+        }
     }
     if (!face && looksLikeFontFile(name)) {
         std::string path = FileUtils::getInstance().fullPathForFilename(name);
         if (!path.empty()) face = FontFace{path, entry ? entry->index : 0};
     }
-    if (!face && entry && !entry->family.empty()) face = matchFamily(entry->family, entry->style);
+    const bool mappedToFamily = entry && !entry->family.empty();
+    if (!face && !mappedToFamily && (missingFileLogged || looksLikeFontFile(name))) {
+        // A font file that is neither there nor mapped to an installed family: its metrics are the ones
+        // the screen was laid out with, so the default font does not stand in for it.
+        if (!missingFileLogged)
+            logf("FontRegistry: font file \"%.*s\" not found, and fonts/fonts.json maps it to no family",
+                 int(name.size()), name.data());
+        refused_.emplace(name);
+        return std::nullopt;
+    }
+    if (!face && mappedToFamily) face = matchFamily(entry->family, entry->style);
     if (!face && !name.empty() && !looksLikeFontFile(name)) face = matchFamily(std::string(name), "");
     if (!face) face = matchFamily(default_.family, default_.style);
     if (!face) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,9 @@ class FontRegistry {
     bool loadMapping(std::string_view mappingFile = "fonts/fonts.json");
     void setMapping(const std::string& name, const std::string& family, const std::string& style);
 
-    // Never fails while any font is installed: unknown names end at the default face.
+    // Unknown names end at the default face, so this never fails while any font is installed - except
+    // for a font file (.ttf, .otf, .ttc) that is neither found nor mapped to a family: that is refused,
+    // with one log line.
     std::optional<FontFace> resolve(std::string_view name);
     // An open font for the name at a pixel size; null only when no font could be opened at all.
     TTF_Font* font(std::string_view name, int pixelSize);
@@ -53,6 +56,8 @@ class FontRegistry {
     Entry default_{"Noto Sans CJK JP", "Regular"};
     bool mappingLoaded_ = false;
     std::map<std::string, FontFace, std::less<>> resolved_;
+    // Font files refused (already logged): missing and mapped to no family.
+    std::set<std::string, std::less<>> refused_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
 };
 

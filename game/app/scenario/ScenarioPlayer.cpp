@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -42,10 +43,16 @@ std::string rest(const std::string& line, size_t skip) {
     return pos == std::string::npos ? std::string() : line.substr(pos);
 }
 
+// A finite number, written whole: "1e400" (out of a double), "inf" and "nan" are not numbers here.
 bool number(const std::string& text, double& value) {
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0';
+    return !text.empty() && *end == '\0' && std::isfinite(value);
+}
+
+// A place on the screen: far beyond it is a typo, and beyond a float it would not convert.
+bool coordinate(const std::string& text, double& value) {
+    return number(text, value) && std::fabs(value) <= 1e6;
 }
 
 // "2s", "0.5s" are seconds, "30f" or "30" frames.
@@ -160,7 +167,7 @@ bool ScenarioPlayer::runLine(const std::string& line) {
     }
     if (cmd == "tapat") {
         double x = 0, y = 0;
-        if (argc < 2 || !number(w[1], x) || !number(w[2], y)) return fail("usage: tapat X Y");
+        if (argc < 2 || !coordinate(w[1], x) || !coordinate(w[2], y)) return fail("usage: tapat X Y");
         driver_.tapAt({float(x), float(y)});
         return true;
     }
@@ -168,7 +175,7 @@ bool ScenarioPlayer::runLine(const std::string& line) {
         double v[4];
         if (argc < 4) return fail("usage: drag X1 Y1 X2 Y2 [FRAMES]");
         for (int i = 0; i < 4; ++i)
-            if (!number(w[i + 1], v[i])) return fail("usage: drag X1 Y1 X2 Y2 [FRAMES]");
+            if (!coordinate(w[i + 1], v[i])) return fail("usage: drag X1 Y1 X2 Y2 [FRAMES]");
         int n = 10;
         if (argc >= 5 && !frames(w[5], n, longestWaitSeconds_)) return fail("not a duration: " + w[5]);
         driver_.drag({float(v[0]), float(v[1])}, {float(v[2]), float(v[3])}, n);
@@ -220,11 +227,13 @@ bool ScenarioPlayer::runLine(const std::string& line) {
             store.setStringForKey(key, value);
         } else if (type == "bool" && (value == "true" || value == "false")) {
             store.setBoolForKey(key, value == "true");
-        } else if ((type == "int" || type == "double") && number(value, v)) {
-            if (type == "int")
-                store.setIntegerForKey(key, static_cast<int>(v));
-            else
-                store.setDoubleForKey(key, v);
+        } else if (type == "int" && number(value, v)) {
+            if (v != std::floor(v) || v < std::numeric_limits<int>::min() ||
+                v > std::numeric_limits<int>::max())
+                return fail("not a whole number an int holds: " + value);
+            store.setIntegerForKey(key, static_cast<int>(v));
+        } else if (type == "double" && number(value, v)) {
+            store.setDoubleForKey(key, v);
         } else {
             return fail("usage: setting bool|int|double|string KEY VALUE");
         }

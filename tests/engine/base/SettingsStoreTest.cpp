@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <thread>
@@ -183,6 +184,70 @@ TEST_F(SettingsStoreTest, BrokenDatabaseIsKeptAsideAndTheStoreStartsEmpty) {
         s.setIntegerForKey("ticket", 5);
         EXPECT_TRUE(s.flush());
         EXPECT_EQ(reopen().getIntegerForKey("ticket"), 5);
+    }
+}
+
+// Swaps two cell pointers of the settings table's only page (page 2 of a small store), so the keys
+// are out of order on disk - a damage quick_check does not see. Then commits floors = 5 the way
+// the store's upsert does: the lookup by key misses the old row and adds a second "floors".
+void damageKeyOrderAndWriteFloors(const std::string& path) {
+    std::string bytes = readFile(path);
+    ASSERT_EQ(bytes.size(), 2u * 4096u);
+    auto cell = [&](int i) { return 4096 + 8 + 2 * i; };
+    ASSERT_EQ(static_cast<unsigned char>(bytes[4096]), 0x0a);  // a leaf page of a key tree
+    std::swap_ranges(bytes.begin() + cell(1), bytes.begin() + cell(1) + 2, bytes.begin() + cell(3));
+    writeFile(path, bytes);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::string verdict;
+    sqlite3_exec(
+        db, "PRAGMA quick_check;",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &verdict, nullptr);
+    EXPECT_EQ(verdict, "ok");
+    EXPECT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings(key, type, value) VALUES('floors', 2, 5)"
+                           " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(SettingsStoreTest, KeysOutOfOrderOnDiskAreDamageNotAnOldValue) {
+    // The last run ended cleanly (no deep check) or was killed (the full integrity check runs): either
+    // way the store is kept aside rather than read with the old "floors" winning.
+    struct Case {
+        const char* what;
+        bool killed;
+        const char* reason;
+    } cases[] = {
+        {"ended cleanly", false, "key order check"},
+        {"killed", true, "PRIMARY KEY order"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.path());
+        {
+            LogCapture quiet;
+            auto& s = reopen();
+            for (const char* key : {"coins", "floors", "name", "volume"}) s.setIntegerForKey(key, 3);
+            s.flush();
+            s.checkpoint();
+            SettingsStore::resetInstance();
+        }
+        damageKeyOrderAndWriteFloors(dbPath);
+        if (c.killed) writeFile(dbPath + ".running", "");
+
+        LogCapture capture;
+        auto& s = reopen();
+        EXPECT_NE(s.getIntegerForKey("floors"), 3);
+        ASSERT_TRUE(s.quarantinedAs().has_value());
+        ASSERT_EQ(capture.lines.size(), 1u);
+        EXPECT_NE(capture.lines[0].find(c.reason), std::string::npos) << capture.lines[0];
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/backends/sdl/video/InputMapper.h"
 #include "engine/backends/sdl/video/PngFile.h"
 #include "engine/backends/sdl/video/WindowVideo.h"
+#include "engine/base/Log.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/RenderTexture.h"
 #include "tests/engine/render/support/HeadlessCanvas.h"
@@ -101,6 +102,48 @@ TEST(WindowSizeTest, DesignAspectFitsTheDisplay) {
     auto narrow = sdl::fitWindowToDisplay(640, 1136, 400, 3000, 1.0f);
     EXPECT_EQ(narrow.width, 400);
     EXPECT_EQ(narrow.height, 710);
+}
+
+TEST(ImageFileTest, RunTimeSvgIsDrawnWholeOrRefusedWithOneLine) {
+    // The run-time reader draws shapes; text, <use>, masks and the rest it would drop without a word.
+    lhtest::HeadlessCanvas canvas(8, 8);
+    const std::string open = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)";
+    const std::string square = R"(<rect x="0" y="0" width="8" height="8" fill="#ff0000"/>)";
+    struct Case {
+        const char* what;
+        std::string svg;
+        const char* refusedFor;  // null: drawn
+    } cases[] = {
+        {"shapes", open + square + "</svg>", nullptr},
+        {"text", open + square + R"(<text x="0" y="8">塔</text></svg>)", "<text>"},
+        {"use", open + R"(<defs><rect id="r" width="8" height="8"/></defs><use href="#r"/></svg>)", "<use>"},
+        {"mask", open + R"(<mask id="m"><rect width="4" height="8" fill="#fff"/></mask>)" + square + "</svg>",
+         "<mask>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = canvas.writeText(std::string(c.what) + ".svg", c.svg);
+        std::vector<std::string> lines;
+        setLogSink([](std::string_view line,
+                      void* out) { static_cast<std::vector<std::string>*>(out)->emplace_back(line); },
+                   &lines);
+        SDL_Surface* fromFile = sdl::loadImageRgba(file);
+        SDL_Surface* fromMemory = sdl::loadImageRgba(c.svg.data(), c.svg.size(), c.what);
+        setLogSink(nullptr, nullptr);
+        if (!c.refusedFor) {
+            ASSERT_TRUE(fromFile && fromMemory);
+            EXPECT_EQ(sdl::readPixelRgba(fromFile, 4, 4), rgba(255, 0, 0));
+            EXPECT_TRUE(lines.empty());
+        } else {
+            EXPECT_FALSE(fromFile);
+            EXPECT_FALSE(fromMemory);
+            ASSERT_EQ(lines.size(), 2u);  // one for each load
+            EXPECT_NE(lines[0].find(file), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(c.refusedFor), std::string::npos) << lines[0];
+        }
+        SDL_FreeSurface(fromFile);
+        SDL_FreeSurface(fromMemory);
+    }
 }
 
 TEST(RenderTextureTest, SavedPngKeepsAlphaAndCallsBackWithItsPath) {

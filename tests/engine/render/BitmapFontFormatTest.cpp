@@ -198,9 +198,15 @@ TEST_F(BitmapFontFormatTest, GlyphCoverageComesFromTheChannelsTheFontNames) {
     field.replace(field.find("</font>"), 7,
                   "<distanceField fieldType=\"msdf\" distanceRange=\"4\"/>\n</font>");
     canvas.writeText("fonts/field.fnt", field);
+    // The text form has no such line of its own; a generator's text export gets it added by hand.
+    std::string fieldText = lhtest::kDigitsFnt;
+    fieldText.replace(fieldText.find("digits.png"), 10, "field.png");
+    fieldText += "\ndistanceField fieldType=msdf distanceRange=4\n";
+    canvas.writeText("fonts/field-text.fnt", fieldText);
 
     const unsigned background = rgba(30, 30, 60);
-    for (const char* form : {"fonts/grey.fnt", "fonts/opaque.fnt", "fonts/packed.fnt", "fonts/field.fnt"}) {
+    for (const char* form : {"fonts/grey.fnt", "fonts/opaque.fnt", "fonts/packed.fnt", "fonts/field.fnt",
+                             "fonts/field-text.fnt"}) {
         auto label = LabelBMFont::create("1", form);
         ASSERT_TRUE(label) << form;
         label->setAnchorPoint({0, 0});

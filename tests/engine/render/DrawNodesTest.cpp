@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -99,6 +100,68 @@ TEST_F(DrawNodesTest, NestedClippingIntersects) {
     root->addChild(after);
     canvas.draw(*root);
     EXPECT_EQ(canvas.pixel(92, 92), kBlue);
+}
+
+TEST_F(DrawNodesTest, NodesOutOfAllProportionDrawNothing) {
+    // Numbers no layout may hold any more, set from code: each such node is left out of the frame (no
+    // overflow on its way to pixels), and a sane sprite beside it is drawn as ever.
+    canvas.writePng("red.png", 10, 10, kRed);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<RefPtr<Node>()> make;
+    } cases[] = {
+        {"position 1e30",
+         [] {
+             auto s = Sprite::create("red.png");
+             s->setPosition(1e30f, 50);
+             return RefPtr<Node>(s);
+         }},
+        {"position NaN",
+         [&] {
+             auto s = Sprite::create("red.png");
+             s->setPosition(nan, 50);
+             return RefPtr<Node>(s);
+         }},
+        {"scale 1e30",
+         [] {
+             auto s = Sprite::create("red.png");
+             s->setScale(1e30f);
+             return RefPtr<Node>(s);
+         }},
+        {"turned and 1e30 away",
+         [] {
+             auto s = Sprite::create("red.png");
+             s->setPosition(50, -1e30f);
+             s->setRotation(30);
+             return RefPtr<Node>(s);
+         }},
+        {"rotation NaN",
+         [&] {
+             auto s = Sprite::create("red.png");
+             s->setRotation(nan);
+             return RefPtr<Node>(s);
+         }},
+        {"fill under a NaN clip",
+         [&] {
+             auto clip = ClippingRectangleNode::create({0, 0, nan, 100});
+             clip->addChild(LayerColor::create({255, 0, 0, 255}, 100, 100));
+             return RefPtr<Node>(clip);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        root->removeAllChildren();
+        root->addChild(c.make());
+        canvas.draw(*root);
+        EXPECT_EQ(canvas.countDifferent({0, 0, 100, 100}, kBlack), 0);
+
+        auto sane = Sprite::create("red.png");
+        sane->setPosition(50, 50);
+        root->addChild(sane);
+        canvas.draw(*root);
+        EXPECT_EQ(canvas.pixel(50, 50), kRed);
+    }
 }
 
 TEST_F(DrawNodesTest, OpacityCascadesOnlyWhenEnabled) {

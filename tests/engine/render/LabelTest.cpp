@@ -83,6 +83,25 @@ TEST_F(LabelTest, DocumentedFontNamesReachInstalledJapaneseFonts) {
     EXPECT_EQ(*fonts.resolve("fonts/FOT-AraletStd-DB.otf"), *fonts.resolve("FOT-AraletStd-DB.otf"));
 }
 
+TEST_F(LabelTest, AFontFileThatIsNeitherThereNorMappedIsRefusedOnce) {
+    // Drawn in the default font instead, the text would take other widths than the screen was laid
+    // out with, and nobody would know.
+    auto& fonts = FontRegistry::getInstance();
+    canvas.writeText("fonts/file-only.json", R"({"fonts": {"Title-B": {"file": "fonts/Title-B.otf"}}})");
+    ASSERT_TRUE(fonts.loadMapping("fonts/file-only.json"));
+    for (const char* name : {"fonts/NotShipped-W9.ttf", "Title-B"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_FALSE(fonts.resolve(name));
+        EXPECT_FALSE(Label::createWithTTF("塔", name, 20));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.contains("not found")) << log.lines[0];
+    }
+    fonts.loadMapping();
+    // A name that is no file is a family name; fontconfig's default stands in for an unknown one.
+    EXPECT_TRUE(fonts.resolve("NoSuchFont-W9"));
+}
+
 // A collection holds several faces; the mapping picks one, for a mapped name and for a file opened by
 // its own path alike.
 TEST_F(LabelTest, MappingPicksTheFaceOfAFontCollection) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Sprite.h"
@@ -148,6 +149,45 @@ TEST(LayoutLoaderTest, BadFilesAreRefusedWithoutCrashing) {
     EXPECT_EQ(LayoutLoader::layoutFileFor("Layer_alert.csb"), "layouts/Layer_alert.json");
     EXPECT_EQ(LayoutLoader::layoutFileFor("Lantern_common_asetts/item_quantity.csb"),
               "layouts/Lantern_common_asetts/item_quantity.json");
+}
+
+TEST(LayoutLoaderTest, NumbersOutOfRangeAreRefusedWithOneLine) {
+    // Far beyond any screen, or beyond a float: refused at load, never handed on to the renderer.
+    struct Case {
+        const char* what;
+        const char* json;
+    } cases[] = {
+        {"position 1e30", R"({"root": {"position": [1e30, 0]}})"},
+        {"position beyond a float", R"({"root": {"position": [0, -1e39]}})"},
+        {"scale", R"({"root": {"scale": 1e300}})"},
+        {"size", R"({"root": {"size": [10, 1e7]}})"},
+        {"rotation", R"({"root": {"rotation": -1e20}})"},
+        {"a child's anchor", R"({"root": {"children": [{"anchor": [0.5, 1e100]}]}})"},
+        {"the layout's size", R"({"size": [1e40, 1], "root": {}})"},
+        {"a position key",
+         R"({"root": {}, "timeline": {"tracks": [{"property": "position", "keys": [{"frame": 0, "value": [1e30, 0]}]}]}})"},
+        {"a rotation key",
+         R"({"root": {}, "timeline": {"tracks": [{"property": "rotation", "keys": [{"frame": 0, "value": 1e39}]}]}})"},
+        {"the timeline's speed", R"({"root": {}, "timeline": {"speed": 1e300}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines;
+        setLogSink([](std::string_view line,
+                      void* out) { static_cast<std::vector<std::string>*>(out)->emplace_back(line); },
+                   &lines);
+        const bool timeline = std::string_view(c.json).find("timeline") != std::string_view::npos;
+        const bool refused = timeline ? !LayoutLoader::timelineFromText(c.json, "case.csb")
+                                      : !LayoutLoader::createNodeFromText(c.json, "case.csb");
+        setLogSink(nullptr, nullptr);
+        EXPECT_TRUE(refused);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("case.csb"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("range"), std::string::npos) << lines[0];
+    }
+    // The largest number still taken, and an ordinary one.
+    EXPECT_TRUE(
+        LayoutLoader::createNodeFromText(R"({"root": {"position": [1e6, -1e6], "scale": 0.5}})", "ok.csb"));
 }
 
 TEST(LayoutLoaderTest, NodeTypesAndPropertiesBuildTheTree) {

@@ -167,6 +167,27 @@ TEST_F(ParticleFileTest, EmbeddedTextureIsDecodedWhenNoTextureFileIsFound) {
     }
 }
 
+TEST_F(ParticleFileTest, TranslucentTiffDrawsAsBrightAsTheSamePng) {
+    // The TIFF reader hands back texels multiplied by their alpha; drawn as straight alpha such an
+    // emitter came out about half as bright as the same picture saved as PNG.
+    const unsigned colour = rgba(230, 120, 40, 128);
+    const std::vector<uint8_t> png = readFile(canvas.writePng("half.png", 8, 8, colour));
+    unsigned drawn[2] = {};
+    int n = 0;
+    for (const auto& data : {gzip(png), gzip(tiff(8, 8, colour))}) {
+        auto emitter = place("plist/half" + std::to_string(n) + ".plist",
+                             "<key>textureImageData</key><string>" + base64(data) + "</string>");
+        ASSERT_TRUE(emitter && emitter->getTexture());
+        run(0.3f);
+        canvas.draw(*scene);
+        drawn[n++] = canvas.pixel(20, 20);
+        emitter->removeFromParent();
+    }
+    EXPECT_GT(channel(drawn[0], 0), 150u) << "the PNG's particles pile up towards its red";
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(double(channel(drawn[1], c)), double(channel(drawn[0], c)), 4) << c;
+}
+
 TEST_F(ParticleFileTest, ZeroLifespanWithVarianceEmitsAtTheRateOfItsMeanLife) {
     struct Case {
         float life, variance, mean;

@@ -123,13 +123,29 @@ TEST_F(SpriteSheetTest, TextureNameUnderTargetAndCompressedTexturesRefusedByName
                metadata + "</dict>\n</dict>\n</plist>\n";
     };
     auto& cache = SpriteFrameCache::getInstance();
-    canvas.writeText("sheets/target.plist",
-                     withMetadata("<key>target</key><dict><key>textureFileName</key><string>sheet</string>"
-                                  "<key>textureFileExtension</key><string>.png</string></dict>"));
-    ASSERT_TRUE(cache.addSpriteFramesWithFile("sheets/target.plist"));
-    ASSERT_TRUE(cache.getSpriteFrameByName("arrow.png"));
-    EXPECT_NE(cache.getSpriteFrameByName("arrow.png")->getTexture()->sourcePath().find("sheets/sheet.png"),
-              std::string::npos);
+    // The name under "target" is the writer's export setting; when no such picture is beside the sheet,
+    // the picture named as the sheet is the texture.
+    canvas.writePngRects("sheets/lanterns.png", 32, 16, {{0, 0, 10, 10, kRed}});
+    const struct {
+        const char* sheet;
+        const char* targetName;
+        const char* texture;
+    } targets[] = {
+        {"sheets/target.plist", "sheet", "sheets/sheet.png"},
+        {"sheets/lanterns.plist", "export-{n}", "sheets/lanterns.png"},
+    };
+    for (const auto& t : targets) {
+        SCOPED_TRACE(t.sheet);
+        cache.removeSpriteFrames();
+        canvas.writeText(
+            t.sheet, withMetadata(std::string("<key>target</key><dict><key>textureFileName</key><string>") +
+                                  t.targetName +
+                                  "</string><key>textureFileExtension</key><string>.png</string></dict>"));
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(t.sheet));
+        ASSERT_TRUE(cache.getSpriteFrameByName("arrow.png"));
+        EXPECT_NE(cache.getSpriteFrameByName("arrow.png")->getTexture()->sourcePath().find(t.texture),
+                  std::string::npos);
+    }
 
     cache.removeSpriteFrames();
     std::vector<std::string> lines;

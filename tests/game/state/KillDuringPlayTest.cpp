@@ -1,28 +1,34 @@
-// Plays the stocking loop in a child process and SIGKILLs it at random moments, mostly while stock is
-// on order or on sale, then checks what a restart finds: every floor's file whole and readable as what
-// the game writes, no temporary file left, coins finite, and the loop able to go on.
+// Plays the stocking loop in a child process and stops it dead at a counted write (a settings commit,
+// a floor file's sync or rename), mostly while stock is on order or on sale, then checks what a
+// restart finds: every floor's file whole and readable as what the game writes, no temporary file
+// left, coins finite, and the loop able to go on. Counting writes rather than sleeping makes every
+// round stop at the same point however busy the machine is.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/base/WriteSteps.h"
 #include "game/state/BuildingFiles.h"
 #include "tests/game/state/StateTestBase.h"
 
 namespace {
 
-constexpr int kRounds = 12;
+constexpr int kRounds = 24;
 constexpr int kFloors = 3;
+// The exit code of a child stopped at its write.
+constexpr int kStoppedAt = 70;
+constexpr int kStepKinds = 3;
 
 class KillDuringPlayTest : public lh_test::StateTestBase {
   protected:
@@ -55,24 +61,32 @@ class KillDuringPlayTest : public lh_test::StateTestBase {
 
 TEST_F(KillDuringPlayTest, EveryKillLeavesWholeFloorsAndAGameThatGoesOn) {
     dm().setTutorialType(TutorialEnd);
-    std::mt19937 delays(18);
     int midOrderOrSale = 0;
     for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+        // Each kind of write in turn (a floor file's sync, its rename, a settings commit), and within
+        // the kind its 1st, 4th, 7th ... of the round's run. Counted per kind: the floor writer's thread
+        // and the game's thread write side by side, so a count over all writes would depend on how
+        // the two were scheduled.
+        const auto kind = static_cast<engine::WriteStep>(round % kStepKinds);
+        const int stopAt = 1 + 3 * (round / kStepKinds);
+        SCOPED_TRACE("round " + std::to_string(round) + ": write " + std::to_string(stopAt) + " of kind " +
+                     std::to_string(static_cast<int>(kind)));
         DataManager::destroyInstance();
         engine::SettingsStore::resetInstance();
         const pid_t pid = ::fork();
         if (pid == 0) {
             engine::setLogToStderr(false);
+            static std::atomic<int> reached{0};
+            engine::setWriteStepHook([kind, stopAt](engine::WriteStep step, std::string_view) {
+                if (step == kind && reached.fetch_add(1) == stopAt) ::_exit(kStoppedAt);
+            });
             playForever();
             ::_exit(0);
         }
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(15, 90)(delays)));
-        ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the player stopped by itself";
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kStoppedAt)
+            << "the player did not stop at the write (status " << status << ")";
 
         restartApp();
         ASSERT_TRUE(dm().perseJsonData(""));
@@ -95,7 +109,8 @@ TEST_F(KillDuringPlayTest, EveryKillLeavesWholeFloorsAndAGameThatGoesOn) {
         // The clock of the next round goes on from where the killed one had got to.
         clock().set(static_cast<double>(std::max<int64_t>(clock().now(), dm().getUpdateSalesTime())));
     }
-    EXPECT_GE(midOrderOrSale, kRounds * 3 / 4) << "most kills should land with stock on order or on sale";
+    EXPECT_GE(midOrderOrSale, kRounds * 3 / 4)
+        << "most kills should land with stock on order or on sale: " << midOrderOrSale << " of " << kRounds;
     EXPECT_GT(dm().getTotalItemNumber(), 0) << "the loop hardly ran; the test proved little";
 }
 

@@ -63,6 +63,14 @@ TEST_F(ScenarioPlayerTest, FailuresNameTheirLine) {
         {"wait 1e10s\n", 1},
         {"wait inf\n", 1},
         {"jump 1e300\n", 1},
+        // Numbers that would not survive their conversion: out of an int, a float, or not numbers.
+        {"setting int floors 3\nsetting int floors 3e105\n", 2},
+        {"setting int floors 2147483648\n", 1},
+        {"setting int floors 2.5\n", 1},
+        {"setting double speed 1e400\n", 1},
+        {"setting double speed nan\n", 1},
+        {"tapat 1e300 5\n", 1},
+        {"drag 0 0 inf 0\n", 1},
     };
     for (const auto& [script, line] : cases) {
         SCOPED_TRACE(script);
