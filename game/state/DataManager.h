@@ -12,6 +12,7 @@
 #include "game/state/ChangeFeed.h"
 #include "game/state/ConfigRecords.h"
 #include "game/state/GameConfig.h"
+#include "game/state/Rewards.h"
 #include "game/state/Shop.h"
 #include "game/state/TutorialStage.h"
 
@@ -39,6 +40,8 @@ class DataManager {
 
     // What changed, as typed values: the screens listen to what they show.
     ChangeFeed& changes() { return changes_; }
+    // The wallet's gains: login bonus, packs, rewards, a caught visitor (each one saved unit).
+    Rewards& rewards() { return rewards_; }
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
@@ -247,6 +250,7 @@ class DataManager {
 
   private:
     friend class SaveUnit;
+    friend class Rewards;
     DataManager();
 
     // What one sales tick adds up before it touches the store once.
@@ -288,4 +292,5 @@ class DataManager {
     std::function<void(int)> soundEffectPlayer_;
     std::optional<AwaySales> awaySales_;
     ChangeFeed changes_;
+    Rewards rewards_{*this};
 };
