@@ -465,6 +465,7 @@ void DataManager::deleteAllUserDefault() {
     s.deleteValueForKey(kZoomShareUtcOffset);
     s.setBoolForKey(kOpening, false);
     s.setIntegerForKey(kTutorialType, TutorialFresh);
+    s.deleteValueForKey(kLessonTicketsGiven);
     s.setIntegerForKey(kEndStoryIndex, 0);
     s.setBoolForKey(kOKForeGround, false);
     s.setBoolForKey(kNewGameStarted, false);

@@ -26,7 +26,11 @@ VerbResult Rewards::collectLoginBonus() {
 
 VerbResult Rewards::creditTicketPack(int tickets) {
     if (tickets < 1) return VerbResult::refused(Refusal::NotNow);
-    return payTickets(tickets);
+    SaveUnit unit(dm_);
+    dm_.setTicketPulusTicket(tickets);
+    unit.publish(change::Wallet{});
+    unit.publish(change::PackCredited{tickets, 0});
+    return unit.commit();
 }
 
 VerbResult Rewards::buyCoinPack(double coins, int tickets) {
@@ -37,6 +41,7 @@ VerbResult Rewards::buyCoinPack(double coins, int tickets) {
     dm_.store().setIntegerForKey(store_keys::kTicket, held - tickets);
     dm_.setMoneyInHandPlusMoney(coins);
     unit.publish(change::Wallet{});
+    unit.publish(change::PackCredited{0, coins});
     return unit.commit();
 }
 
@@ -72,7 +77,14 @@ VerbResult Rewards::rewardReview() {
 
 VerbResult Rewards::giveLessonTickets() {
     if (dm_.getTutorialType() != TutorialFirstOrder) return VerbResult::refused(Refusal::NotNow);
-    return payTickets(dm_.getDefaultTicketCount());
+    engine::SettingsStore& store = dm_.store();
+    if (store.getBoolForKey(store_keys::kLessonTicketsGiven, false))
+        return VerbResult::refused(Refusal::AlreadyTaken);
+    SaveUnit unit(dm_);
+    dm_.setTicketPulusTicket(dm_.getDefaultTicketCount());
+    store.setBoolForKey(store_keys::kLessonTicketsGiven, true);
+    unit.publish(change::Wallet{});
+    return unit.commit();
 }
 
 VerbResult Rewards::giveGraduationGift() {

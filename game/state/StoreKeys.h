@@ -22,6 +22,8 @@ inline constexpr const char* kZoomShareUtcOffset = "ZoomShareUtcOffset";
 inline constexpr const char* kRankingRank = "rankingRank";
 inline constexpr const char* kEndStoryIndex = "endStoryIndex";
 inline constexpr const char* kTutorialType = "tutorialType";
+// Set once the first order's lesson has given its tickets.
+inline constexpr const char* kLessonTicketsGiven = "tutorialTicketsGiven";
 inline constexpr const char* kOpening = "openning";
 inline constexpr const char* kOKForeGround = "OKForeGround";
 inline constexpr const char* kSettingIsNoti = "SettingIsNoti";

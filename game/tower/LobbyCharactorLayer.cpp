@@ -203,12 +203,16 @@ void LobbyCharactorLayer::walkIntoShop() {
         excNode->runAction(FadeOut::create(0.5f));
     }
 
-    // Paid the moment the visitor heads for the door, so a reload of the tower cannot lose it.
-    const LobbyBalance row = dm()->getNowLobbyBalance();
-    if (dm()->getTutorialType() == TutorialEnd && engine::random().nextInt(0, 1000) < row.ticketPer) {
-        addTicket();
+    // Paid and counted the moment the visitor heads for the door, so a reload of the tower cannot lose
+    // it; what the visitor brought is only shown from here on.
+    Rewards::Catch paid;
+    const VerbResult caught = dm()->rewards().catchVisitor(&paid);
+    if (caught.isNotSaved()) {
+        Utils::showMainSceneAlert(kNotSavedText);
+    } else if (paid.ticket) {
+        showTicket();
     } else {
-        addCoin();
+        showCoin();
     }
 
     runAction(Sequence::create({
@@ -221,7 +225,6 @@ void LobbyCharactorLayer::walkIntoShop() {
         Spawn::create({FadeOut::create(2.0f), ScaleTo::create(2.0f, 0.3f), MoveBy::create(2.0f, drift)}),
         CallFunc::create([this] {
             is_move = false;
-            dm()->setCatchNumberPlusOne();
             // The tutorial's catching lesson ends with the first visitor inside.
             bool lessonDone = false;
             if (dm()->getTutorialType() == TutorialSecondSale) {
@@ -237,18 +240,14 @@ void LobbyCharactorLayer::walkIntoShop() {
     }));
 }
 
-void LobbyCharactorLayer::addCoin() {
-    const double makeMoney = dm()->getNowLobbyBalance().makeMoney;
-    const double amount = dm()->getIsFeaverMode() ? makeMoney * 2 : makeMoney;
+void LobbyCharactorLayer::showCoin() {
     startCoinUpAnimation(false);
-    dm()->setMoneyInHandPlusMoney(amount);
     coinParaParaAnimation();
     AudioManager::getInstance()->playSe(AudioManager::CharaTap);
 }
 
-void LobbyCharactorLayer::addTicket() {
+void LobbyCharactorLayer::showTicket() {
     startCoinUpAnimation(true);
-    dm()->setTicketPulusTicket(dm()->getNowLobbyBalance().ticketCountMax);
     AudioManager::getInstance()->playSe(AudioManager::TicketGet);
 }
 

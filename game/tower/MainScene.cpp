@@ -195,7 +195,7 @@ void MainScene::registerListeners() {
              NativeManager::getInstance()->gaiEventTracker("SNS", action.c_str(),
                                                            twitter ? "Twitter" : "FaceBook", 1);
              if (!ShareReward::closePrompt(*this)) return;
-             ShareReward::pay(dm()->getGiveTicketCountMiddleShare());
+             ShareReward::tell(dm()->rewards().rewardMilestoneShare(), dm()->getGiveTicketCountMiddleShare());
          }},
         {GameEvents::ShowNextTutorial, [this](EventCustom&) { showNextTutorial(); }},
         {GameEvents::TutoListener,
@@ -229,11 +229,10 @@ void MainScene::onEnter() {
     NativeManager::getInstance()->gaiScreenTracker("MainScene");
     scheduleOnce([this](float dt) { reloadData(dt); }, 0.2f, "reloadData");
     towerTable->setTouchEnabled(true);
-    if (dm()->getIsReviewShowTicketAlert()) {
+    if (const VerbResult thanks = dm()->rewards().rewardReview(); thanks.isDone())
         showAlert("レビューありがとうっ\nチケットを10枚ゲット！！！");
-        dm()->setTicketPulusTicket(10);
-        dm()->setIsReviewShowTicketAlert(false);
-    }
+    else if (thanks.isNotSaved())
+        showAlert(kNotSavedText);
 }
 
 void MainScene::onExit() {

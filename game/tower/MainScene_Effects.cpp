@@ -298,7 +298,7 @@ void MainScene::showNextTutorial() {
             pointAt(visibleSize.width / 2 + 25, 430);  // over 2F
             break;
         case TutorialFirstOrder:
-            dm->setTicketPulusTicket(dm->getDefaultTicketCount());
+            if (dm->rewards().giveLessonTickets().isNotSaved()) showAlert(kNotSavedText);
             dispatcher->dispatchCustomEvent(GameEvents::ShowNextTutorialCall);
             break;
         case TutorialFirstArrival:
@@ -317,8 +317,10 @@ void MainScene::showNextTutorial() {
             if (towerTable->getContentOffset().y != 0) towerTable->setContentOffsetInDuration({0, 0}, 1.0f);
             break;
         case TutorialFeverEnded:
-            dm->setTicketPulusTicket(dm->getTutorialEndGiveTicketCount());
-            dm->setTutorialType(TutorialEnd);
+            if (dm->rewards().giveGraduationGift().isNotSaved()) {
+                showAlert(kNotSavedText);
+                break;
+            }
             if (tutorialLayer) tutorialLayer->reStart();
             break;
         case TutorialEnd:

@@ -53,6 +53,13 @@ class RewardsTest : public lh_test::StateTestBase {
              [this] { return dm().getTutorialType() == TutorialEnd; }},
             {"caught visitor", [] {}, [this] { return rewards().catchVisitor(); },
              [this] { return dm().getCatchNumber() == 1; }},
+            {"first order's lesson tickets",
+             [this] {
+                 store().setIntegerForKey("tutorialType", TutorialFirstOrder);
+                 store().flush();
+             },
+             [this] { return rewards().giveLessonTickets(); },
+             [this] { return store().getBoolForKey("tutorialTicketsGiven", false); }},
             {"movie", [] {}, [this] { return rewards().rewardMovie(); }, nullptr},
             {"milestone share", [] {}, [this] { return rewards().rewardMilestoneShare(); }, nullptr},
         };
@@ -161,6 +168,18 @@ TEST_F(RewardsTest, ALessonDoesNotWaiveTheTicketsOfACoinPack) {
     ASSERT_EQ(dm().getNowTicket(), 0);
     EXPECT_EQ(rewards().buyCoinPack(5000, 4).refusal, Refusal::NotEnoughTickets);
     EXPECT_EQ(dm().getMoneyInHand(), 1500);
+}
+
+TEST_F(RewardsTest, TheFirstOrdersLessonGivesItsTicketsOnceAndOnlyInThatLesson) {
+    dm().setTutorialType(TutorialFirstShopOpened);
+    EXPECT_EQ(rewards().giveLessonTickets().refusal, Refusal::NotNow);
+    dm().setTutorialType(TutorialFirstOrder);
+    EXPECT_TRUE(rewards().giveLessonTickets().isDone());
+    // Its hint shown again (a restart, a return from the background) gives nothing more.
+    restartApp();
+    ASSERT_TRUE(dm().perseJsonData(""));
+    EXPECT_EQ(rewards().giveLessonTickets().refusal, Refusal::AlreadyTaken);
+    EXPECT_EQ(dm().getNowTicket(), dm().getDefaultTicketCount());
 }
 
 TEST_F(RewardsTest, ACaughtVisitorIsPaidAndCountedAtOnce) {

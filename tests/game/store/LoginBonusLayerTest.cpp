@@ -144,6 +144,8 @@ TEST_F(LoginBonusLayerTest, OKBeforeTheStampLandsPaysOnceAndClosesWithNotReload)
         EXPECT_EQ(dm().getNowTicket(), tickets + amount);
         EXPECT_EQ(card->getParent(), nullptr);
         EXPECT_EQ(events.count(GameEvents::NotReload), 1);
+        // The next round is the next game day's card.
+        clock().advance(24 * 3600);
     }
     EXPECT_EQ(dm().getLoginBonusCount(), 3);
 }

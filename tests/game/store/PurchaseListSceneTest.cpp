@@ -144,7 +144,8 @@ TEST_F(PurchaseListSceneTest, ACoinPackIsPaidWithTicketsAndCreditedAtOnce) {
     EXPECT_EQ(dm().getNowTicket(), 5 - 2);
     EXPECT_DOUBLE_EQ(dm().getMoneyInHand(), money + 2000);
     EXPECT_TRUE(analyticsHas("Finish = 2000"));
-    EXPECT_EQ(alertText(), "");
+    // The store says that it went through, and how much.
+    EXPECT_EQ(alertText(), "購入が完了しました\nコインを2,000枚獲得！");
 }
 
 TEST_F(PurchaseListSceneTest, ACoinPackCostingMoreThanHeldTakesNothingAndAsksOKLeadsToTheTicketTab) {
