@@ -14,6 +14,7 @@
 #include "game/state/GameConfig.h"
 #include "game/state/Rewards.h"
 #include "game/state/Shop.h"
+#include "game/state/Tutorial.h"
 #include "game/state/TutorialStage.h"
 
 namespace engine {
@@ -42,6 +43,8 @@ class DataManager {
     ChangeFeed& changes() { return changes_; }
     // The wallet's gains: login bonus, packs, rewards, a caught visitor (each one saved unit).
     Rewards& rewards() { return rewards_; }
+    // The guided tutorial: its stage, the lesson the player is in and what that lesson allows.
+    Tutorial& tutorial() { return tutorial_; }
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
@@ -293,4 +296,5 @@ class DataManager {
     std::optional<AwaySales> awaySales_;
     ChangeFeed changes_;
     Rewards rewards_{*this};
+    Tutorial tutorial_{*this};
 };
