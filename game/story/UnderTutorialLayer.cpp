@@ -138,10 +138,26 @@ bool UnderTutorialLayer::readJson(const std::string& text) {
     track("Start", "OK");
     names = std::move(script->names);
     texts = std::move(script->texts);
-    lineIndex = 0;
-    typewriter.start(texts[0]);
+    // The lesson the player is in, from its start: a new game's first, or the one a restart or a
+    // return from the background left.
+    lineIndex = firstLineOf(DataManager::getInstance()->tutorial().lesson());
+    if (lineIndex == kTouchLockedLine) setIsTouch(false);
+    typewriter.start(texts[lineIndex]);
     schedule([this](float dt) { startJson(dt); }, kTypeInterval, kTyping);
     return true;
+}
+
+int UnderTutorialLayer::firstLineOf(int lesson) const {
+    const int count = static_cast<int>(names.size());
+    int line = 0;
+    for (int part = 0; part < lesson; ++part) {
+        int end = line;
+        while (end < count && names[end] != TutorialScript::kSegmentEnd) ++end;
+        // A script with fewer parts than lessons plays its last part.
+        if (end + 1 >= count) break;
+        line = end + 1;
+    }
+    return line;
 }
 
 void UnderTutorialLayer::startJson(float) {
@@ -220,7 +236,7 @@ void UnderTutorialLayer::reStart() {
     textLabel->setString("");
     fukidashi->setVisible(true);
     if (Node* portrait = getCharaSprite(lastSpeaker)) portrait->setVisible(true);
-    if (DataManager::getInstance()->getTutorialType() == TutorialFeverEnded) {
+    if (DataManager::getInstance()->tutorial().stage() == TutorialFeverEnded) {
         kumi->setVisible(false);
         kumi->setOpacity(0);
         kaicyo->setVisible(true);

@@ -53,6 +53,8 @@ class UnderTutorialLayer : public engine::Node {
 
   private:
     void onTouchEnded();
+    // The script's first line of the lesson's part.
+    int firstLineOf(int lesson) const;
     void showMarkers(bool next, bool typing);
 
     std::vector<std::string> names;

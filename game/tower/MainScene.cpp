@@ -132,8 +132,10 @@ bool MainScene::init() {
     } else {
         dm()->openingEnd();
     }
-    // Lessons only while the tutorial is unfinished, whatever the opening flag says.
-    if (dm()->getTutorialType() != TutorialEnd) {
+    // Lessons only while the tutorial is unfinished, whatever the opening flag says; a lesson resumed
+    // after a restart or a return first takes the tower as it finds it.
+    if (!dm()->tutorial().isFinished()) {
+        dm()->tutorial().catchUpWithTheTower();
         if (RefPtr<UnderTutorialLayer> overlay = UnderTutorialLayer::create()) {
             overlay->setPosition(0, 100);
             tutorialLayer = overlay.get();
@@ -471,6 +473,7 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
         }
         case OrderArrived:
             dm()->setShopStock(shop);
+            if (dm()->tutorial().stockWentOnSale(shop.floor).isDone()) tutorialReStart();
             return;
         default:
             openIsOtherViewMode(true);
