@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "game/state/ChangeFeed.h"
 #include "game/state/ConfigRecords.h"
+#include "game/state/Fever.h"
 #include "game/state/GameConfig.h"
 #include "game/state/Rewards.h"
 #include "game/state/Shop.h"
@@ -45,6 +46,8 @@ class DataManager {
     Rewards& rewards() { return rewards_; }
     // The guided tutorial: its stage, the lesson the player is in and what that lesson allows.
     Tutorial& tutorial() { return tutorial_; }
+    // Fever time in the lobby.
+    Fever& fever() { return fever_; }
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
@@ -225,9 +228,9 @@ class DataManager {
 
     // --- Sales clock, fever, news, delayed reload ---
     void updateTotalSales(float dt);
-    void setIsFeaverMode(bool on);
-    bool getIsFeaverMode() const { return isFeaverMode_; }
-    int getFeverTimeNowCount() const { return feverTimeNowCount_; }
+    void setIsFeaverMode(bool on) { fever_.set(on); }
+    bool getIsFeaverMode() const { return fever_.isOn(); }
+    int getFeverTimeNowCount() const { return fever_.secondsCounted(); }
     void addNewsString(std::string text);
     void setDelayReload(float delay);
     void cancelDelayReload() { reloadPending_ = false; }
@@ -284,8 +287,6 @@ class DataManager {
     GameConfig config_;
     std::array<ShopInfo, kShopTypeCount> shopInfos_{};
     double totalSales_ = 0;
-    bool isFeaverMode_ = false;
-    int feverTimeNowCount_ = 0;
     std::string rankNameCache_;
     bool reloadPending_ = false;
     ShareLocalType shareLocalType_ = ShareLocalTypeHeight;
@@ -297,4 +298,5 @@ class DataManager {
     ChangeFeed changes_;
     Rewards rewards_{*this};
     Tutorial tutorial_{*this};
+    Fever fever_{*this};
 };

@@ -17,7 +17,6 @@
 #include "engine/ui/Text.h"
 #include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
-#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 
@@ -174,7 +173,6 @@ void LobbyCharactorLayer::shopInAnimation() {
 }
 
 void LobbyCharactorLayer::walkOffForFever() {
-    dm()->setIsFeaverMode(true);
     const bool offLeft = getPositionX() > 0;
     setLeftChara(offLeft);
     const float visibleWidth = Director::getInstance()->getVisibleSize().width;
@@ -182,7 +180,7 @@ void LobbyCharactorLayer::walkOffForFever() {
         Sequence::create({MoveTo::create(1.0f, {offLeft ? -100.0f : visibleWidth + 100, getPositionY()}),
                           RemoveSelf::create()}));
     RefPtr<LobbyCharactorLayer> keep(this);
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::StartFeverTime);
+    dm()->fever().start();
     NativeManager::getInstance()->gaiEventTracker("lobby", "fever", "start", 0);
     if (dm()->getTutorialType() == TutorialVisitorCaught) {
         removeChildByName("finger");

@@ -177,8 +177,6 @@ void MainScene::registerListeners() {
          [this](EventCustom& e) { onHeaderButtonCall(std::atoi(eventText(e).c_str())); }},
         {GameEvents::ShowTicketAlert, [this](EventCustom&) { showTicketAlert(); }},
         {GameEvents::CraneSignboardButton, [this](EventCustom&) { increaseFloorCallback(); }},
-        {GameEvents::StartFeverTime, [this](EventCustom&) { feverStart(); }},
-        {GameEvents::EndFeverTime, [this](EventCustom&) { feverEnd(); }},
         {GameEvents::ShowAlert, [this](EventCustom& e) { showAlert(eventText(e)); }},
         {GameEvents::ShowMovieAlert,
          [this](EventCustom&) {
@@ -224,6 +222,12 @@ void MainScene::registerListeners() {
         dispatcher()->addEventListenerWithSceneGraphPriority(
             EventListenerCustom::create(entry.name, entry.reaction), this);
     }
+    feverChanges = dm()->changes().on<change::Fever>([this](const change::Fever& c) {
+        if (c.on)
+            feverStart();
+        else
+            feverEnd();
+    });
 }
 
 void MainScene::onEnter() {

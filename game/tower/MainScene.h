@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
+#include "game/state/ChangeFeed.h"
 #include "game/state/Shop.h"
 
 namespace engine {
@@ -108,6 +109,7 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     std::vector<Shop> shops;
     float savedScrollY = 0;
     int feverSeId = 0;
+    ChangeFeed::Subscription feverChanges;
     engine::LayerColor* feverLayer = nullptr;
     engine::ProgressTimer* feverGauge = nullptr;
     engine::Node* fingerIcon = nullptr;

@@ -179,10 +179,8 @@ void MainScene::feverEnd() {
     unscheduleUpdate();
     if (feverGauge) feverGauge->setPercentage(0);
 
-    if (dm()->getTutorialType() == TutorialVisitorCaught) {
-        dm()->setTutorialType(TutorialFeverEnded);
-        tutorialReStart();
-    }
+    // The fever's end ended the fever lesson (the state moved it on with the fever).
+    if (dm()->tutorial().stage() == TutorialFeverEnded) tutorialReStart();
     NativeManager::getInstance()->gaiEventTracker("Lobby", "Fever", "End", 1);
 }
 

@@ -110,7 +110,8 @@ TEST_F(LobbyTest, OnlyOneFeverVisitorWalksAtATime) {
 
 TEST_F(LobbyTest, CatchingTheFeverVisitorStartsFeverWithoutCountingACatch) {
     boot({.maxCharaCount = 2, .time = 1, .feverPer = 1001, .feverTime = 30});
-    events.listen(GameEvents::StartFeverTime);
+    int starts = 0;
+    auto watch = dm().changes().on<change::Fever>([&](const change::Fever& c) { starts += c.on; });
     frames(5);
     LobbyCharactorLayer* fever = nullptr;
     for (LobbyCharactorLayer* c : lobby()->getCharactors())
@@ -121,7 +122,7 @@ TEST_F(LobbyTest, CatchingTheFeverVisitorStartsFeverWithoutCountingACatch) {
     const double money = dm().getMoneyInHand();
     ASSERT_TRUE(lobby()->touchPointCheck({260, 100}));
     EXPECT_TRUE(dm().getIsFeaverMode());
-    EXPECT_EQ(events.count(GameEvents::StartFeverTime), 1);
+    EXPECT_EQ(starts, 1);
     EXPECT_EQ(analyticsCount("\"category\":\"lobby\",\"action\":\"fever\""), 1);
     seconds(2);
     EXPECT_EQ(dm().getCatchNumber(), 0);
