@@ -141,7 +141,8 @@ void DataManager::setMoneyInHandPlusMoney(long double amount) {
 }
 
 bool DataManager::setMoneyInHandReduceMoney(long double amount) {
-    if (!isMoney(amount)) return getTutorialType() != TutorialEnd;
+    // A lesson pays for what it asks the player to buy.
+    if (!isMoney(amount)) return tutorial_.paysForThePlayer();
     store().setStringForKey(kMoneyInHand, moneyText(getMoneyInHand() - static_cast<double>(amount)));
     commit();
     setUsedTotalMoneyPlus(static_cast<double>(amount));
@@ -160,7 +161,7 @@ void DataManager::setTicketPulusTicket(int n) {
 
 bool DataManager::setTicketReduceTicket(int n) {
     const int current = getNowTicket();
-    if (n > current) return getTutorialType() != TutorialEnd;
+    if (n > current) return tutorial_.paysForThePlayer();
     store().setIntegerForKey(kTicket, current - n);
     commit();
     return true;

@@ -76,7 +76,7 @@ VerbResult Rewards::rewardReview() {
 }
 
 VerbResult Rewards::giveLessonTickets() {
-    if (dm_.getTutorialType() != TutorialFirstOrder) return VerbResult::refused(Refusal::NotNow);
+    if (dm_.tutorial().stage() != TutorialFirstOrder) return VerbResult::refused(Refusal::NotNow);
     engine::SettingsStore& store = dm_.store();
     if (store.getBoolForKey(store_keys::kLessonTicketsGiven, false))
         return VerbResult::refused(Refusal::AlreadyTaken);
@@ -88,7 +88,7 @@ VerbResult Rewards::giveLessonTickets() {
 }
 
 VerbResult Rewards::giveGraduationGift() {
-    if (dm_.getTutorialType() == TutorialEnd) return VerbResult::refused(Refusal::AlreadyTaken);
+    if (dm_.tutorial().isFinished()) return VerbResult::refused(Refusal::AlreadyTaken);
     SaveUnit unit(dm_);
     dm_.setTicketPulusTicket(dm_.getTutorialEndGiveTicketCount());
     dm_.setTutorialType(TutorialEnd);
@@ -100,7 +100,7 @@ VerbResult Rewards::giveGraduationGift() {
 VerbResult Rewards::catchVisitor(Catch* paid) {
     const LobbyBalance row = dm_.getNowLobbyBalance();
     Catch c;
-    c.ticket = dm_.getTutorialType() == TutorialEnd && engine::random().nextInt(0, 1000) < row.ticketPer;
+    c.ticket = dm_.tutorial().visitorsComeByChance() && engine::random().nextInt(0, 1000) < row.ticketPer;
     if (c.ticket)
         c.tickets = row.ticketCountMax;
     else

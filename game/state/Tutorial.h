@@ -48,6 +48,11 @@ class Tutorial {
     bool mayUseTheRoof() const { return isFinished(); }
     // Visitors bring tickets now and then, and fever visitors come by chance, only after the tutorial.
     bool visitorsComeByChance() const { return isFinished(); }
+    // Visitors walk into the lobby: from the catching lesson on.
+    bool visitorsWalkIn() const {
+        const TutorialType now = stage();
+        return now == TutorialSecondSale || now == TutorialVisitorCaught || now == TutorialEnd;
+    }
     // The catching lesson: a visitor caught ends it.
     bool isCatchingLesson() const { return stage() == TutorialSecondSale; }
     // The fever lesson: a fever visitor walks in at once, and the fever's end ends the lesson.

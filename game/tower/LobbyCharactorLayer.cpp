@@ -127,11 +127,11 @@ void LobbyCharactorLayer::fitCharaPosition() {
 void LobbyCharactorLayer::addFinger() {
     if (fingerNode) removeChild(fingerNode);
     fingerNode = nullptr;
-    const TutorialType stage = dm()->getTutorialType();
+    const Tutorial::Target target = dm()->tutorial().pointsAt();
     Vec2 at;
-    if (stage == TutorialVisitorCaught && chara_type == CharaFever) {
+    if (target == Tutorial::Target::FeverVisitor && chara_type == CharaFever) {
         at = {50, 220};
-    } else if (stage == TutorialSecondSale) {
+    } else if (target == Tutorial::Target::LobbyVisitor) {
         at = {50, 120};
     } else {
         return;
@@ -182,7 +182,7 @@ void LobbyCharactorLayer::walkOffForFever() {
     RefPtr<LobbyCharactorLayer> keep(this);
     dm()->fever().start();
     NativeManager::getInstance()->gaiEventTracker("lobby", "fever", "start", 0);
-    if (dm()->getTutorialType() == TutorialVisitorCaught) {
+    if (dm()->tutorial().isFeverLesson()) {
         removeChildByName("finger");
         fingerNode = nullptr;
     }
@@ -224,14 +224,10 @@ void LobbyCharactorLayer::walkIntoShop() {
         CallFunc::create([this] {
             is_move = false;
             // The tutorial's catching lesson ends with the first visitor inside.
-            bool lessonDone = false;
-            if (dm()->getTutorialType() == TutorialSecondSale) {
+            if (dm()->tutorial().isCatchingLesson()) {
                 Utils::undertutorialReady();
-                lessonDone = true;
-            }
-            if (lessonDone) {
-                dm()->setTutorialType(TutorialVisitorCaught);
-                Utils::underTutorialRestart();
+                if (dm()->tutorial().moveOn(TutorialSecondSale, TutorialVisitorCaught).isDone())
+                    Utils::underTutorialRestart();
             }
         }),
         RemoveSelf::create(),

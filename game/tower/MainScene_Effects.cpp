@@ -194,7 +194,7 @@ void MainScene::update(float) {
 // --- the ad panel with the zoom and statistics buttons, and the ad wall
 
 void MainScene::showLayerAd() {
-    if (dm()->getTutorialType() != TutorialEnd) return;
+    if (!dm()->tutorial().isFinished()) return;
     if (getChildByName(kAdPanel)) return;
     const bool withIconAd = AdManager::getInstance()->getIsAdVisible();
     AdPanel::Built built = AdPanel::build(
@@ -208,7 +208,7 @@ void MainScene::showLayerAd() {
 }
 
 void MainScene::zoomCallback(Ref* sender, ui::Widget::TouchEventType type) {
-    if (DataManager::getInstance()->getTutorialType() != TutorialEnd) return;
+    if (!DataManager::getInstance()->tutorial().isFinished()) return;
     if (!PressButton::press(sender, type, [this](ui::Button&) {
             RefPtr<ZoomScene> zoom = ZoomScene::create();
             if (!zoom) return;
@@ -223,7 +223,7 @@ void MainScene::zoomCallback(Ref* sender, ui::Widget::TouchEventType type) {
 }
 
 void MainScene::myPageCallback(Ref* sender, ui::Widget::TouchEventType type) {
-    if (DataManager::getInstance()->getTutorialType() != TutorialEnd) return;
+    if (!DataManager::getInstance()->tutorial().isFinished()) return;
     if (!PressButton::press(sender, type, [this](ui::Button&) {
             RefPtr<MyPageLayer> page = MyPageLayer::create();
             if (!page) return;
