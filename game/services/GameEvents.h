@@ -22,11 +22,9 @@ inline constexpr const char* ShowAppWebWall = "showAppWebWall";
 inline constexpr const char* ShareEnd = "shareEND";  // share target
 inline constexpr const char* ChangeTicketAlert = "changeTicketAlert";
 inline constexpr const char* ShopSelectSceneClose = "ShopSelectSceneClose";  // shop type as text
-inline constexpr const char* ShowNextTutorial = "showNextTutorialListener";
 inline constexpr const char* ShowNextTutorialCall = "showNextTutorialCallListner";
 inline constexpr const char* TutoListener = "tutoListener";
 inline constexpr const char* UnderTutorialRestart = "underTutorialReStartListener";
 inline constexpr const char* UnderTutorialReady = "underTutorialReadyListener";
-inline constexpr const char* FingerIconVisible = "fingerIconVisibleListener";
 
 }  // namespace GameEvents

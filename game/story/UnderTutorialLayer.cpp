@@ -11,7 +11,6 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Label.h"
 #include "game/common/AudioManager.h"
-#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 #include "game/story/TutorialScript.h"
@@ -172,8 +171,7 @@ void UnderTutorialLayer::startJson(float) {
                                         setIsTouch(true);
                                         setVisible(false);
                                         textLabel->setString("");
-                                        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-                                            GameEvents::ShowNextTutorial);
+                                        handOff();
                                     })}));
         return;
     }
@@ -224,9 +222,12 @@ void UnderTutorialLayer::allEnd() {
     runAction(Sequence::create({FadeOut::create(0.5f), CallFunc::create([this] {
                                     RefPtr<UnderTutorialLayer> keep(this);
                                     removeFromParent();
-                                    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-                                        GameEvents::ShowNextTutorial);
+                                    handOff();
                                 })}));
+}
+
+void UnderTutorialLayer::handOff() {
+    if (onHandOff) onHandOff();
 }
 
 void UnderTutorialLayer::reStart() {

@@ -138,6 +138,7 @@ bool MainScene::init() {
         dm()->tutorial().catchUpWithTheTower();
         if (RefPtr<UnderTutorialLayer> overlay = UnderTutorialLayer::create()) {
             overlay->setPosition(0, 100);
+            overlay->setOnHandOff([this] { showNextTutorial(); });
             tutorialLayer = overlay.get();
             addChild(overlay, 11);
         }
@@ -197,7 +198,6 @@ void MainScene::registerListeners() {
              if (!ShareReward::closePrompt(*this)) return;
              ShareReward::tell(dm()->rewards().rewardMilestoneShare(), dm()->getGiveTicketCountMiddleShare());
          }},
-        {GameEvents::ShowNextTutorial, [this](EventCustom&) { showNextTutorial(); }},
         {GameEvents::TutoListener,
          [this](EventCustom&) {
              // Every redraw of a built floor sends this; only the line that waits for the construction
@@ -210,7 +210,6 @@ void MainScene::registerListeners() {
          }},
         {GameEvents::UnderTutorialRestart, [this](EventCustom&) { tutorialReStart(); }},
         {GameEvents::UnderTutorialReady, [this](EventCustom&) { tutorialReady(); }},
-        {GameEvents::FingerIconVisible, [this](EventCustom&) { hideFingerIcon(); }},
         {GameEvents::MiddleStory, [this](EventCustom&) { showMiddleStoryLayer(); }},
         {GameEvents::TableTouchEnable,
          [this](EventCustom& e) {
