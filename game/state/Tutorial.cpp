@@ -25,6 +25,50 @@ VerbResult Tutorial::moveOn(TutorialType from, TutorialType to) {
     return unit.commit();
 }
 
+VerbResult Tutorial::shopBought() {
+    if (stage() == TutorialFresh) return moveOn(TutorialFresh, TutorialStarted);
+    return moveOn(TutorialFirstSale, TutorialSecondShopBuilt);
+}
+
+VerbResult Tutorial::shopOpened() {
+    if (stage() == TutorialStarted) return moveOn(TutorialStarted, TutorialFirstShopOpened);
+    return moveOn(TutorialSecondShopBuilt, TutorialSecondShopOpened);
+}
+
+VerbResult Tutorial::stockOrdered() {
+    return moveOn(TutorialFirstShopOpened, TutorialFirstOrder);
+}
+
+VerbResult Tutorial::deliveryArrived() {
+    if (stage() == TutorialFirstOrder) return moveOn(TutorialFirstOrder, TutorialFirstArrival);
+    return moveOn(TutorialSecondShopOpened, TutorialSecondArrival);
+}
+
+bool Tutorial::mayTapCell(int cell) const {
+    switch (stage()) {
+        case TutorialFresh:
+        case TutorialStarted:
+        case TutorialFirstShopOpened:
+            return cell == kFirstShopFloor;
+        case TutorialFirstSale:
+        case TutorialSecondShopBuilt:
+        case TutorialSecondShopOpened:
+        case TutorialSecondArrival:
+            return cell == kSecondShopFloor;
+        case TutorialSecondSale:
+        case TutorialVisitorCaught:
+            return cell == 0;
+        default:
+            return true;
+    }
+}
+
+int Tutorial::shopTypeRowPointedAt() const {
+    if (stage() == TutorialFresh) return 0;
+    if (stage() == TutorialFirstSale) return 1;
+    return -1;
+}
+
 VerbResult Tutorial::stockWentOnSale(int floor) {
     if (stage() == TutorialFirstArrival && floor == kFirstShopFloor)
         return moveOn(TutorialFirstArrival, TutorialFirstSale);

@@ -26,7 +26,17 @@ class Tutorial {
     // Moves on from `from` to `to`: only forward, and only when the tutorial is at `from` (refused
     // NotNow otherwise, nothing changed). One saved unit; the change is published as change::Tutorial.
     VerbResult moveOn(TutorialType from, TutorialType to);
-    // A delivery put on sale on `floor` (the building record's number) ends the lesson that asked for
+    // The steps of the game that end a lesson, each a forward move when it is the step the lesson asks
+    // for (done), refused NotNow otherwise (nothing changed):
+    // a shop bought from the list (the first shop, the second);
+    VerbResult shopBought();
+    // a built shop opened;
+    VerbResult shopOpened();
+    // the first stock ordered;
+    VerbResult stockOrdered();
+    // a delivery arrived (its wait ran out or was skipped with tickets);
+    VerbResult deliveryArrived();
+    // a delivery put on sale on `floor` (the building record's number) ends the lesson that asked for
     // it; refused NotNow in any other lesson.
     VerbResult stockWentOnSale(int floor);
     // When the tower opens (a launch, a return from the background): a lesson whose step the world has
@@ -37,6 +47,11 @@ class Tutorial {
 
     // --- What a lesson allows
 
+    // A tap on the tower's cell (0 the lobby, 1 the floor above, …) may act now: each lesson lets only
+    // its own cell through.
+    bool mayTapCell(int cell) const;
+    // The shop list's row (0-based) the lesson's finger points at; -1 for none.
+    int shopTypeRowPointedAt() const;
     // A lesson pays for what it asks the player to build, order or skip.
     bool paysForThePlayer() const { return !isFinished(); }
     // The shop list may be closed without building (not while the first shop is being chosen).

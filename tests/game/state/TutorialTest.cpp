@@ -100,4 +100,49 @@ TEST_F(TutorialTest, AStockPutOnSaleEndsOnlyTheLessonThatAskedForIt) {
     EXPECT_EQ(tutorial().stockWentOnSale(Tutorial::kSecondShopFloor).refusal, Refusal::NotNow);
 }
 
+TEST_F(TutorialTest, EachStepOfTheGameEndsOnlyTheLessonThatAskedForIt) {
+    using Step = VerbResult (Tutorial::*)();
+    struct Case {
+        const char* what;
+        Step step;
+        TutorialType from, to;
+    };
+    const Case cases[] = {
+        {"the first shop bought", &Tutorial::shopBought, TutorialFresh, TutorialStarted},
+        {"the second shop bought", &Tutorial::shopBought, TutorialFirstSale, TutorialSecondShopBuilt},
+        {"the first shop opened", &Tutorial::shopOpened, TutorialStarted, TutorialFirstShopOpened},
+        {"the second shop opened", &Tutorial::shopOpened, TutorialSecondShopBuilt, TutorialSecondShopOpened},
+        {"the first stock ordered", &Tutorial::stockOrdered, TutorialFirstShopOpened, TutorialFirstOrder},
+        {"the first delivery", &Tutorial::deliveryArrived, TutorialFirstOrder, TutorialFirstArrival},
+        {"the second delivery", &Tutorial::deliveryArrived, TutorialSecondShopOpened, TutorialSecondArrival},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        atStage(c.from);
+        EXPECT_TRUE((tutorial().*c.step)().isDone());
+        EXPECT_EQ(tutorial().stage(), c.to);
+        // Any other lesson: nothing moves.
+        for (TutorialType other : {TutorialSecondSale, TutorialFeverEnded, TutorialEnd}) {
+            atStage(other);
+            EXPECT_EQ((tutorial().*c.step)().refusal, Refusal::NotNow);
+            EXPECT_EQ(tutorial().stage(), other);
+        }
+    }
+}
+
+TEST_F(TutorialTest, EachLessonLetsOnlyItsOwnCellThrough) {
+    const std::pair<TutorialType, std::vector<int>> cases[] = {
+        {TutorialFresh, {1}},      {TutorialFirstOrder, {0, 1, 2, 3}}, {TutorialSecondArrival, {2}},
+        {TutorialSecondSale, {0}}, {TutorialFeverEnded, {0, 1, 2, 3}}, {TutorialEnd, {0, 1, 2, 3}},
+    };
+    for (const auto& [stage, open] : cases) {
+        SCOPED_TRACE(stage);
+        atStage(stage);
+        std::vector<int> seen;
+        for (int cell = 0; cell <= 3; ++cell)
+            if (tutorial().mayTapCell(cell)) seen.push_back(cell);
+        EXPECT_EQ(seen, open);
+    }
+}
+
 }  // namespace
