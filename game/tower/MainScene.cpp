@@ -179,13 +179,6 @@ void MainScene::registerListeners() {
         {GameEvents::ShowTicketAlert, [this](EventCustom&) { showTicketAlert(); }},
         {GameEvents::CraneSignboardButton, [this](EventCustom&) { increaseFloorCallback(); }},
         {GameEvents::ShowAlert, [this](EventCustom& e) { showAlert(eventText(e)); }},
-        {GameEvents::ShowMovieAlert,
-         [this](EventCustom&) {
-             if (auto alert = AlertLayer::createWithMovieAlert()) {
-                 addChild(alert, 10);
-                 alert->showAlert();
-             }
-         }},
         {GameEvents::ShowAppWebWall, [this](EventCustom&) { showAppWebWall(); }},
         {GameEvents::ShareEnd,
          [this](EventCustom& e) {
@@ -221,6 +214,14 @@ void MainScene::registerListeners() {
         dispatcher()->addEventListenerWithSceneGraphPriority(
             EventListenerCustom::create(entry.name, entry.reaction), this);
     }
+    // The reward movie's offer, while this tower lives.
+    AdManager::getInstance()->setMovieOffer([this, alive = std::weak_ptr<bool>(movieOfferAlive)] {
+        if (!alive.lock()) return;
+        if (auto alert = AlertLayer::createWithMovieAlert()) {
+            addChild(alert, 10);
+            alert->showAlert();
+        }
+    });
     feverChanges = dm()->changes().on<change::Fever>([this](const change::Fever& c) {
         if (c.on)
             feverStart();

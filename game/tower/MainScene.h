@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,7 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     float savedScrollY = 0;
     int feverSeId = 0;
     ChangeFeed::Subscription feverChanges;
+    std::shared_ptr<bool> movieOfferAlive = std::make_shared<bool>(true);
     engine::LayerColor* feverLayer = nullptr;
     engine::ProgressTimer* feverGauge = nullptr;
     engine::Node* fingerIcon = nullptr;
