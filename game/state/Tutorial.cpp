@@ -115,7 +115,9 @@ Tutorial::Target Tutorial::pointsAt() const {
         case TutorialSecondShopOpened:
             return Target::ThirdFloor;
         case TutorialSecondShopBuilt:
-            return Target::ConstructionSkip;
+            // A construction that finished while the app was away has no skip: its floor opens it.
+            return dm_.getBuildShops(kSecondShopFloor).state == Built ? Target::ThirdFloor
+                                                                      : Target::ConstructionSkip;
         case TutorialSecondSale:
             return Target::LobbyVisitor;
         case TutorialVisitorCaught:

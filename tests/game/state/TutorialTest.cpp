@@ -89,6 +89,14 @@ TEST_F(TutorialTest, AResumedLessonCatchesUpWithWhatTheTowerDidMeanwhile) {
     }
 }
 
+TEST_F(TutorialTest, TheSecondConstructionsFingerGoesToItsFloorOnceItIsBuilt) {
+    atStage(TutorialSecondShopBuilt);
+    floorIn(Tutorial::kSecondShopFloor, CabaretClub, Building);
+    EXPECT_EQ(tutorial().pointsAt(), Tutorial::Target::ConstructionSkip);
+    floorIn(Tutorial::kSecondShopFloor, CabaretClub, Built);
+    EXPECT_EQ(tutorial().pointsAt(), Tutorial::Target::ThirdFloor);
+}
+
 TEST_F(TutorialTest, AStockPutOnSaleEndsOnlyTheLessonThatAskedForIt) {
     atStage(TutorialFirstArrival);
     EXPECT_EQ(tutorial().stockWentOnSale(Tutorial::kSecondShopFloor).refusal, Refusal::NotNow);
