@@ -8,7 +8,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
-#include "game/services/GameEvents.h"
 #include "game/state/DataManager.h"
 #include "game/tower/MainScene.h"
 #include "game/tower/ZoomScene.h"
@@ -36,8 +35,7 @@ void BM_MainSceneFrame30FloorsWithoutSky(benchmark::State& state) {
 void BM_MainSceneFrame30FloorsFever(benchmark::State& state) {
     TowerWorld world(30);
     world.scrollTo(0);
-    DataManager::getInstance()->setIsFeaverMode(true);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::StartFeverTime);
+    DataManager::getInstance()->fever().start();
     for (int i = 0; i < 120; ++i) world.frame();
     for (auto _ : state) world.frame();
 }

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kTutorialFinished = 99;
-
 void wireAdDownloads() {
     AdManager::setHttpGet([](const std::string& url, std::function<void(int, std::string)> done) {
         engine::HttpRequest request;
@@ -74,11 +72,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     AudioManager::getInstance()->setBgmVolume(0.5f);
     AudioManager::getInstance()->setSeVolume(1.0f);
 
-    const int tutorial = DataManager::getInstance()->getTutorialType();
-    if (tutorial == kTutorialFinished)
-        NativeManager::getInstance()->loginGameCenter();
-    else if (tutorial != 0)
-        DataManager::getInstance()->deleteAllUserDefault();
+    // An unfinished tutorial is kept: the tower opens on the lesson the player was in.
+    if (DataManager::getInstance()->tutorial().isFinished()) NativeManager::getInstance()->loginGameCenter();
 
     purchaseInit();
     DataManager::getInstance()->setBuildingStartTime();
@@ -91,8 +86,6 @@ void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     notNormalStockingCheck();
     AudioManager::getInstance()->pauseAll();
-    if (DataManager::getInstance()->getTutorialType() != kTutorialFinished)
-        DataManager::getInstance()->deleteAllUserDefault();
     // The phone may kill a background app without warning: fold the journal into the store now.
     engine::SettingsStore::getInstance().checkpoint();
 }
@@ -101,8 +94,7 @@ void AppDelegate::applicationWillEnterForeground() {
     auto* director = engine::Director::getInstance();
     director->startAnimation();
     AudioManager::getInstance()->resumeAll();
-    if (DataManager::getInstance()->getTutorialType() == kTutorialFinished)
-        NativeManager::getInstance()->loginGameCenter();
+    if (DataManager::getInstance()->tutorial().isFinished()) NativeManager::getInstance()->loginGameCenter();
     if (!DataManager::getInstance()->getOKForeGround()) {
         director->getEventDispatcher()->removeAllEventListeners();
         director->replaceScene(SplashScene::creteScene());

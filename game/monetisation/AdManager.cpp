@@ -4,14 +4,11 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "game/monetisation/AdConfigDocument.h"
 #include "game/monetisation/AdNetworks.h"
 #include "game/monetisation/AdUtils.h"
 #include "game/monetisation/WeightedDraw.h"
 #include "game/services/AppConfig.h"
-#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 
@@ -140,8 +137,7 @@ void AdManager::showInterstitial() {
             AdUtils::getInstance()->showInterstitial();
             break;
         case 2:
-            engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-                GameEvents::ShowMovieAlert);
+            if (movieOffer) movieOffer();
             break;
         default:
             engine::log("AdManager: interstitial weights are all 0; nothing shown");

@@ -34,6 +34,9 @@ class AdManager {
     void showInterstitial();
     void showWall();
     void showMovieAd();
+    // What an interstitial drawn as the reward movie shows: the tower installs its offer ("動画を見て
+    // チケットをもらおう"); without one nothing is shown.
+    void setMovieOffer(std::function<void()> offer) { movieOffer = std::move(offer); }
     int getBannertType() const { return bannerType; }
 
     // The weights as last loaded, for tests and the studio.
@@ -42,6 +45,7 @@ class AdManager {
   private:
     AdManager();
 
+    std::function<void()> movieOffer;
     bool adVisible = true;
     int wallRavbits = 0, wallMtburn = 0, wallApplipromotion = 0;
     int interRavbits = 0, interNend = 0, interMovie = 0;

@@ -152,7 +152,8 @@ void AdUtils::triggerFailure(const std::string& message, const std::string& /*da
 }
 
 void AdUtils::conversion() {
-    DataManager::getInstance()->setTicketPulusTicket(1);
+    if (DataManager::getInstance()->rewards().rewardVideoConversion().isNotSaved())
+        Utils::showMainSceneAlert(kNotSavedText);
     if (auto& video = AdNetworks::installed().appliPromotionVideo) video->prepareAd();
     NativeManager::getInstance()->setIsPlayeMovie(false);
     moviePlaying = false;
@@ -210,9 +211,12 @@ void AdUtils::delayShowAlert() {
 
 void AdUtils::delayShowAlert(float /*dt*/) {
     const int n = DataManager::getInstance()->getGiveTicketCountMovieAd();
-    DataManager::getInstance()->setTicketPulusTicket(n);
-    char text[96];
-    std::snprintf(text, sizeof text, "チケットを%d枚ゲット！！！", n);
-    Utils::showMainSceneAlert(text);
+    if (DataManager::getInstance()->rewards().rewardMovie().isNotSaved()) {
+        Utils::showMainSceneAlert(kNotSavedText);
+    } else {
+        char text[96];
+        std::snprintf(text, sizeof text, "チケットを%d枚ゲット！！！", n);
+        Utils::showMainSceneAlert(text);
+    }
     AudioManager::getInstance()->resumeAll();
 }

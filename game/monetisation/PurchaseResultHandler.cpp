@@ -59,7 +59,15 @@ void PurchaseResultHandler::onPurchaseResult(PurchaseResult result, const std::s
     switch (result) {
         case PurchaseResult::SUCCESS:
             if (!item) return;
-            DataManager::getInstance()->setTicketPulusTicket(ticketCountOfTitle(item->title));
+            // The tickets and the store's mark of the order are saved together or not at all; one that
+            // could not be saved stays unconsumed and is delivered again at the next start.
+            if (DataManager::getInstance()
+                    ->rewards()
+                    .creditTicketPack(ticketCountOfTitle(item->title))
+                    .isNotSaved()) {
+                Utils::showMainSceneAlert(kNotSavedText);
+                return;
+            }
             NativeManager::getInstance()->metapsTrackPurchase(item->itemId.c_str(), priceOfText(item->price),
                                                               "JPY");
             return;

@@ -13,22 +13,16 @@ inline constexpr const char* ShopOpen = "shopOpen";                  // floor nu
 inline constexpr const char* AddNews = "addNewsListener";            // news text
 inline constexpr const char* HeaderButtonCall = "headerButtonCall";  // mode "0"…"3"
 inline constexpr const char* CraneSignboardButton = "craneSignboardButtonCallBack";
-inline constexpr const char* StartFeverTime = "StartFeverTime";
-inline constexpr const char* EndFeverTime = "EndFeverTime";
 inline constexpr const char* MiddleStory = "middleStoryListener";
 inline constexpr const char* TableTouchEnable = "tableTouchEnableListener";  // bool
 inline constexpr const char* ShowAlert = "ShowAlertListener";                // alert text
 inline constexpr const char* ShowTicketAlert = "showTicketAlert";
-inline constexpr const char* ShowMovieAlert = "showMovieAlert";
 inline constexpr const char* ShowAppWebWall = "showAppWebWall";
 inline constexpr const char* ShareEnd = "shareEND";  // share target
-inline constexpr const char* ChangeTicketAlert = "changeTicketAlert";
 inline constexpr const char* ShopSelectSceneClose = "ShopSelectSceneClose";  // shop type as text
-inline constexpr const char* ShowNextTutorial = "showNextTutorialListener";
 inline constexpr const char* ShowNextTutorialCall = "showNextTutorialCallListner";
 inline constexpr const char* TutoListener = "tutoListener";
 inline constexpr const char* UnderTutorialRestart = "underTutorialReStartListener";
 inline constexpr const char* UnderTutorialReady = "underTutorialReadyListener";
-inline constexpr const char* FingerIconVisible = "fingerIconVisibleListener";
 
 }  // namespace GameEvents

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
@@ -60,13 +61,37 @@ int64_t floorDiv(int64_t a, int64_t b) {
     return a / b - (a % b < 0 ? 1 : 0);
 }
 
-// Counted in the local time of the moment itself, so a change of offset moves no stamp to another day.
+// Counted where the player is now.
 int64_t gameDay(int64_t unixSeconds) {
     return floorDiv(StoredTime::localEpochSeconds(unixSeconds) - kGameDayStartSeconds, 86400);
 }
 
 int64_t localHour(int64_t unixSeconds) {
     return floorDiv(StoredTime::localEpochSeconds(unixSeconds), 3600);
+}
+
+// The UTC offset kept beside a stamp; empty for a stamp saved before it was kept.
+std::optional<int64_t> savedOffset(engine::SettingsStore& store, const char* key) {
+    if (!store.hasKey(key)) return std::nullopt;
+    const int offset = store.getIntegerForKey(key, 0);
+    // UTC−12 … UTC+14 are the offsets in use; anything else is a damaged store.
+    if (offset < -12 * 3600 || offset > 14 * 3600) return std::nullopt;
+    return offset;
+}
+
+// A stamp belongs to the later of the day (hour) it had where it was taken and the one it has where the
+// player is now: an offset that drops (summer time ends, a flight west) repeats an hour of the clock
+// or a whole day, and must not open the day or hour of the stamp a second time.
+int64_t stampGameDay(int64_t stamp, std::optional<int64_t> offsetThen) {
+    const int64_t here = gameDay(stamp);
+    if (!offsetThen) return here;
+    return std::max(here, floorDiv(stamp + *offsetThen - kGameDayStartSeconds, 86400));
+}
+
+int64_t stampHour(int64_t stamp, std::optional<int64_t> offsetThen) {
+    const int64_t here = localHour(stamp);
+    if (!offsetThen) return here;
+    return std::max(here, floorDiv(stamp + *offsetThen, 3600));
 }
 
 }  // namespace
@@ -116,7 +141,8 @@ void DataManager::setMoneyInHandPlusMoney(long double amount) {
 }
 
 bool DataManager::setMoneyInHandReduceMoney(long double amount) {
-    if (!isMoney(amount)) return getTutorialType() != TutorialEnd;
+    // A lesson pays for what it asks the player to buy.
+    if (!isMoney(amount)) return tutorial_.paysForThePlayer();
     store().setStringForKey(kMoneyInHand, moneyText(getMoneyInHand() - static_cast<double>(amount)));
     commit();
     setUsedTotalMoneyPlus(static_cast<double>(amount));
@@ -135,7 +161,7 @@ void DataManager::setTicketPulusTicket(int n) {
 
 bool DataManager::setTicketReduceTicket(int n) {
     const int current = getNowTicket();
-    if (n > current) return getTutorialType() != TutorialEnd;
+    if (n > current) return tutorial_.paysForThePlayer();
     store().setIntegerForKey(kTicket, current - n);
     commit();
     return true;
@@ -370,11 +396,12 @@ bool DataManager::getIsLoginBonus() {
     // A stamp in the future (the clock was set back) means "not yet".
     if (*saved >= now) return false;
     // One bonus per game day, and every game day counts: 02:00 on the 10th belongs to the 9th.
-    return gameDay(now) > gameDay(*saved);
+    return gameDay(now) > stampGameDay(*saved, savedOffset(store(), kLoginBonusUtcOffset));
 }
 
 void DataManager::setLoginBonusTimeNowTime() {
     StoredTime::write(store(), kLoginBonusTime, engine::clock().now());
+    store().setIntegerForKey(kLoginBonusUtcOffset, static_cast<int>(StoredTime::currentUtcOffset()));
     commit();
 }
 
@@ -398,6 +425,7 @@ int DataManager::getLoginBunusTicketCount() {
 
 void DataManager::saveZoomShareTime(long t) {
     StoredTime::write(store(), kZoomShareTime, t);
+    store().setIntegerForKey(kZoomShareUtcOffset, static_cast<int>(StoredTime::currentUtcOffset()));
     commit();
 }
 
@@ -407,16 +435,15 @@ bool DataManager::getIsZoomShareOk() {
     const int64_t now = engine::clock().now();
     // Once an hour; a share stamped in the future (the clock was set back) is not an hour ago.
     if (*saved > now) return false;
-    return localHour(now) != localHour(*saved);
+    return localHour(now) > stampHour(*saved, savedOffset(store(), kZoomShareUtcOffset));
 }
 
 // --- Reset ---
 
 void DataManager::deleteAllUserDefault() {
-    const int floors = getNowBuildingMaxRank();
-    for (int floor = 1; floor <= floors; ++floor) {
-        if (!floors_->remove(floor)) break;
-    }
+    // Every floor's file, whatever the counter says and whichever are missing: a gap (a floor whose
+    // file went) must not keep the files above it.
+    for (int floor = 1; floor <= kMaxFloorCount; ++floor) floors_->remove(floor);
     floors_->forgetAll();
     engine::SettingsStore& s = store();
     s.setStringForKey(kMoneyInHand, "0");
@@ -433,10 +460,13 @@ void DataManager::deleteAllUserDefault() {
     s.setDoubleForKey(kTotalCatchMoney, 0.0);
     s.setIntegerForKey(kRankingRank, 0);
     StoredTime::clear(s, kLoginBonusTime, 0);
+    s.deleteValueForKey(kLoginBonusUtcOffset);
     s.setIntegerForKey(kLoginBonusCount, 0);
     StoredTime::clear(s, kZoomShareTime, 0);
+    s.deleteValueForKey(kZoomShareUtcOffset);
     s.setBoolForKey(kOpening, false);
     s.setIntegerForKey(kTutorialType, TutorialFresh);
+    s.deleteValueForKey(kLessonTicketsGiven);
     s.setIntegerForKey(kEndStoryIndex, 0);
     s.setBoolForKey(kOKForeGround, false);
     s.setBoolForKey(kNewGameStarted, false);

@@ -11,8 +11,11 @@
 #include "engine/core/Ref.h"
 #include "game/state/ChangeFeed.h"
 #include "game/state/ConfigRecords.h"
+#include "game/state/Fever.h"
 #include "game/state/GameConfig.h"
+#include "game/state/Rewards.h"
 #include "game/state/Shop.h"
+#include "game/state/Tutorial.h"
 #include "game/state/TutorialStage.h"
 
 namespace engine {
@@ -39,6 +42,12 @@ class DataManager {
 
     // What changed, as typed values: the screens listen to what they show.
     ChangeFeed& changes() { return changes_; }
+    // The wallet's gains: login bonus, packs, rewards, a caught visitor (each one saved unit).
+    Rewards& rewards() { return rewards_; }
+    // The guided tutorial: its stage, the lesson the player is in and what that lesson allows.
+    Tutorial& tutorial() { return tutorial_; }
+    // Fever time in the lobby.
+    Fever& fever() { return fever_; }
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;
@@ -219,9 +228,9 @@ class DataManager {
 
     // --- Sales clock, fever, news, delayed reload ---
     void updateTotalSales(float dt);
-    void setIsFeaverMode(bool on);
-    bool getIsFeaverMode() const { return isFeaverMode_; }
-    int getFeverTimeNowCount() const { return feverTimeNowCount_; }
+    void setIsFeaverMode(bool on) { fever_.set(on); }
+    bool getIsFeaverMode() const { return fever_.isOn(); }
+    int getFeverTimeNowCount() const { return fever_.secondsCounted(); }
     void addNewsString(std::string text);
     void setDelayReload(float delay);
     void cancelDelayReload() { reloadPending_ = false; }
@@ -247,6 +256,7 @@ class DataManager {
 
   private:
     friend class SaveUnit;
+    friend class Rewards;
     DataManager();
 
     // What one sales tick adds up before it touches the store once.
@@ -277,8 +287,6 @@ class DataManager {
     GameConfig config_;
     std::array<ShopInfo, kShopTypeCount> shopInfos_{};
     double totalSales_ = 0;
-    bool isFeaverMode_ = false;
-    int feverTimeNowCount_ = 0;
     std::string rankNameCache_;
     bool reloadPending_ = false;
     ShareLocalType shareLocalType_ = ShareLocalTypeHeight;
@@ -288,4 +296,7 @@ class DataManager {
     std::function<void(int)> soundEffectPlayer_;
     std::optional<AwaySales> awaySales_;
     ChangeFeed changes_;
+    Rewards rewards_{*this};
+    Tutorial tutorial_{*this};
+    Fever fever_{*this};
 };

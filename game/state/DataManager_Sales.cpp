@@ -72,11 +72,7 @@ void DataManager::updateTotalSales(float /*dt*/) {
     // Either way the game thread does not wait for the disk.
     floors_->submit();
 
-    if (isFeaverMode_) feverTimeNowCount_ += 1;
-    if (isFeaverMode_ && feverTimeNowCount_ >= getNowLobbyBalance().feverTime) {
-        setIsFeaverMode(false);
-        state_engine::dispatch(GameEvents::EndFeverTime);
-    }
+    fever_.secondPassed();
     state_engine::dispatch(GameEvents::MainTimer);
 }
 
@@ -137,11 +133,6 @@ void DataManager::stockingCheck(const Shop& shop, int64_t now, TickTotals& total
 
 std::optional<DataManager::AwaySales> DataManager::takeAwaySales() {
     return std::exchange(awaySales_, std::nullopt);
-}
-
-void DataManager::setIsFeaverMode(bool on) {
-    if (!isFeaverMode_) feverTimeNowCount_ = 0;
-    isFeaverMode_ = on;
 }
 
 void DataManager::addNewsString(std::string text) {

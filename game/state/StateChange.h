@@ -33,9 +33,14 @@ struct TowerReload {};  // the whole tower is redrawn (after a sub-screen closed
 struct MilestoneStory {  // the height reached an episode's floor: its story plays over the tower
     int floor = 0;
 };
+struct PackCredited {  // a pack of the store was credited: the store says how much
+    int tickets = 0;
+    double coins = 0;
+};
 
 }  // namespace change
 
 using StateChange = std::variant<change::Second, change::Floor, change::ShopLeveledUp, change::FloorAdded,
                                  change::ConstructionStarted, change::Wallet, change::Tutorial, change::Fever,
-                                 change::News, change::TowerReload, change::MilestoneStory>;
+                                 change::News, change::TowerReload, change::MilestoneStory,
+                                 change::PackCredited>;

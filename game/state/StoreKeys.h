@@ -16,10 +16,14 @@ inline constexpr const char* kShopCount = "ShopCount";
 inline constexpr const char* kBuildingMaxRank = "buildingMaxRank";
 inline constexpr const char* kShopCellBuyEndIndex = "shopCellBuyEndIndex";
 inline constexpr const char* kLoginBonusCount = "LoginBonusCount";
-// The UTC offset (seconds) where the login bonus was last taken, beside its local-time stamp.
+// The UTC offsets (seconds east) where the login bonus and the zoom-share reward were last taken.
+inline constexpr const char* kLoginBonusUtcOffset = "LoginBonusUtcOffset";
+inline constexpr const char* kZoomShareUtcOffset = "ZoomShareUtcOffset";
 inline constexpr const char* kRankingRank = "rankingRank";
 inline constexpr const char* kEndStoryIndex = "endStoryIndex";
 inline constexpr const char* kTutorialType = "tutorialType";
+// Set once the first order's lesson has given its tickets.
+inline constexpr const char* kLessonTicketsGiven = "tutorialTicketsGiven";
 inline constexpr const char* kOpening = "openning";
 inline constexpr const char* kOKForeGround = "OKForeGround";
 inline constexpr const char* kSettingIsNoti = "SettingIsNoti";

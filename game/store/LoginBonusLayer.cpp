@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/AudioManager.h"
 #include "game/common/PressButton.h"
+#include "game/common/Utils.h"
 #include "game/services/GameEvents.h"
 #include "game/state/DataManager.h"
 
@@ -115,10 +116,12 @@ void LoginBonusLayer::showStamp(float) {
 
 void LoginBonusLayer::giveTicket() {
     if (ticketGiven) return;
-    DataManager* data = DataManager::getInstance();
-    data->setTicketPulusTicket(data->getLoginBunusTicketCount());
-    data->setLoginBonusCountPlusOne();
-    data->setLoginBonusTimeNowTime();
+    const VerbResult result = DataManager::getInstance()->rewards().collectLoginBonus();
+    if (result.isNotSaved()) {
+        // Nothing was paid; OK tries again.
+        Utils::showMainSceneAlert(kNotSavedText);
+        return;
+    }
     ticketGiven = true;
 }
 

@@ -16,7 +16,6 @@
 #include "game/common/Utils.h"
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/monetisation/PurchaseResultHandler.h"
-#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 
@@ -150,17 +149,12 @@ void PurchaseBuyCell::buyTicketPack() {
 }
 
 void PurchaseBuyCell::buyCoinPack() {
-    DataManager* data = DataManager::getInstance();
     char amount[48];
     std::snprintf(amount, sizeof amount, "%.0f", std::trunc(coinPack.coin));
-    if (data->setTicketReduceTicket(coinPack.ticket)) {
-        data->setMoneyInHandPlusMoney(coinPack.coin);
-        NativeManager::getInstance()->gaiEventTracker("Purchase", "BuyCoin",
-                                                      (std::string("Finish = ") + amount).c_str(), 1);
-    } else {
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-            GameEvents::ChangeTicketAlert);
-        NativeManager::getInstance()->gaiEventTracker("Purchase", "BuyCoin",
-                                                      (std::string("NotFinish = ") + amount).c_str(), 1);
-    }
+    const VerbResult result =
+        DataManager::getInstance()->rewards().buyCoinPack(coinPack.coin, coinPack.ticket);
+    NativeManager::getInstance()->gaiEventTracker(
+        "Purchase", "BuyCoin", (std::string(result.isDone() ? "Finish = " : "NotFinish = ") + amount).c_str(),
+        1);
+    if (!result.isDone() && onCoinPackNotBought) onCoinPackNotBought(result);
 }

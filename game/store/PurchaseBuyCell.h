@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/ui/Widget.h"
 #include "game/monetisation/ConsumableItem.h"
 #include "game/state/ConfigRecords.h"
+#include "game/state/VerbResult.h"
 
 namespace engine::ui {
 class Button;
@@ -37,6 +39,11 @@ class PurchaseBuyCell : public engine::Node {
     const std::shared_ptr<ConsumableItem>& getItem() const { return item; }
     const PurchaseCoin& getCoinPack() const { return coinPack; }
     engine::ui::Button* getBuyButton() const { return buyButton; }
+    // Told when a coin pack was not bought: too few tickets, or the purchase could not be saved (the
+    // credit itself reaches the store through the game's change feed).
+    void setOnCoinPackNotBought(std::function<void(const VerbResult&)> answer) {
+        onCoinPackNotBought = std::move(answer);
+    }
 
   private:
     void buyTicketPack();
@@ -47,4 +54,5 @@ class PurchaseBuyCell : public engine::Node {
     PurchaseCoin coinPack;
     int rowIndex = 0;
     engine::ui::Button* buyButton = nullptr;
+    std::function<void(const VerbResult&)> onCoinPackNotBought;
 };

@@ -18,7 +18,6 @@
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/services/AppConfig.h"
-#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 #include "game/store/PurchaseBuyCell.h"
@@ -128,9 +127,8 @@ bool PurchaseListScene::init(bool ticketPage) {
     swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     dispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
 
-    auto shortage = engine::EventListenerCustom::create(GameEvents::ChangeTicketAlert,
-                                                        [this](engine::EventCustom&) { showTicketAlert(); });
-    dispatcher()->addEventListenerWithSceneGraphPriority(shortage, this);
+    credits = DataManager::getInstance()->changes().on<change::PackCredited>(
+        [this](const change::PackCredited& c) { showCredited(c.tickets, c.coins); });
 
     auto keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
@@ -197,6 +195,29 @@ void PurchaseListScene::coinSwichCallback(engine::Ref* sender, Widget::TouchEven
     PressButton::press(sender, type, [this](Button&) { switchTo(CoinMode); }, {.owner = this});
 }
 
+void PurchaseListScene::showCredited(int tickets, double coins) {
+    std::string text = "購入が完了しました\n";
+    if (tickets > 0) text += "チケットを" + Utils::formatNumber(tickets) + "枚獲得！";
+    if (coins > 0) text += "コインを" + Utils::formatNumber(coins) + "枚獲得！";
+    showNotice(text);
+}
+
+void PurchaseListScene::showNotice(const std::string& text) {
+    auto alert = AlertLayer::create(AlertLayerButtonCount::OneButton);
+    if (!alert) return;
+    AlertLayer* raw = alert.get();
+    alert->setName("storeNotice");
+    addChild(std::move(alert), 10);
+    raw->showAlert(text, [](AlertLayerButtonType) {});
+}
+
+void PurchaseListScene::onCoinPackNotBought(const VerbResult& result) {
+    if (result.isRefused())
+        showTicketAlert();
+    else if (result.isNotSaved())
+        showNotice(kNotSavedText);
+}
+
 void PurchaseListScene::showTicketAlert() {
     auto alert = AlertLayer::create(AlertLayerButtonCount::TwoButtons);
     if (!alert) return;
@@ -255,8 +276,13 @@ engine::RefPtr<engine::TableViewCell> PurchaseListScene::tableCellAtIndex(engine
         row = PurchaseMovieCell::create();
     } else if (purchaseMode == CoinMode) {
         const auto packs = DataManager::getInstance()->getPurchaseCoinList();
-        if (idx - 1 < long(packs.size()))
-            row = PurchaseBuyCell::createWithPurcaseCoinItem(packs[size_t(idx - 1)], int(idx));
+        if (idx - 1 < long(packs.size())) {
+            auto coinRow = PurchaseBuyCell::createWithPurcaseCoinItem(packs[size_t(idx - 1)], int(idx));
+            if (coinRow)
+                coinRow->setOnCoinPackNotBought(
+                    [this](const VerbResult& result) { onCoinPackNotBought(result); });
+            row = std::move(coinRow);
+        }
     } else {
         const auto found = catalogue.find(productId(int(idx - 1)));
         row = PurchaseBuyCell::createWithConsumableItem(found != catalogue.end() ? found->second : nullptr,

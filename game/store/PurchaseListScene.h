@@ -6,6 +6,8 @@
 #include "engine/ui/Widget.h"
 #include "game/common/BaseScene.h"
 #include "game/monetisation/ConsumableItem.h"
+#include "game/state/ChangeFeed.h"
+#include "game/state/VerbResult.h"
 
 namespace engine::ui {
 class Button;
@@ -32,6 +34,10 @@ class PurchaseListScene : public BaseScene,
     void purchaseReady();
     void changePurchaseMode();
     void showTicketAlert();
+    // Says that a pack went through and what it credited.
+    void showCredited(int tickets, double coins);
+    // The store's one-button word: a credited pack, a purchase that could not be saved.
+    void showNotice(const std::string& text);
     void closeLayer();
 
     void ticketSwichCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -63,6 +69,7 @@ class PurchaseListScene : public BaseScene,
     void switchTo(PurchaseMode mode);
     void reloadList();
     long ticketRowCount() const;
+    void onCoinPackNotBought(const VerbResult& result);
 
     engine::TableView* tableView = nullptr;
     engine::ui::Slider* scrollIndicator = nullptr;
@@ -73,4 +80,5 @@ class PurchaseListScene : public BaseScene,
     bool leaving = false;
     // The store answers later; an answer for a screen that has gone finds this expired.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    ChangeFeed::Subscription credits;
 };

@@ -11,7 +11,6 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Label.h"
 #include "game/common/AudioManager.h"
-#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 #include "game/story/TutorialScript.h"
@@ -138,10 +137,26 @@ bool UnderTutorialLayer::readJson(const std::string& text) {
     track("Start", "OK");
     names = std::move(script->names);
     texts = std::move(script->texts);
-    lineIndex = 0;
-    typewriter.start(texts[0]);
+    // The lesson the player is in, from its start: a new game's first, or the one a restart or a
+    // return from the background left.
+    lineIndex = firstLineOf(DataManager::getInstance()->tutorial().lesson());
+    if (lineIndex == kTouchLockedLine) setIsTouch(false);
+    typewriter.start(texts[lineIndex]);
     schedule([this](float dt) { startJson(dt); }, kTypeInterval, kTyping);
     return true;
+}
+
+int UnderTutorialLayer::firstLineOf(int lesson) const {
+    const int count = static_cast<int>(names.size());
+    int line = 0;
+    for (int part = 0; part < lesson; ++part) {
+        int end = line;
+        while (end < count && names[end] != TutorialScript::kSegmentEnd) ++end;
+        // A script with fewer parts than lessons plays its last part.
+        if (end + 1 >= count) break;
+        line = end + 1;
+    }
+    return line;
 }
 
 void UnderTutorialLayer::startJson(float) {
@@ -156,8 +171,7 @@ void UnderTutorialLayer::startJson(float) {
                                         setIsTouch(true);
                                         setVisible(false);
                                         textLabel->setString("");
-                                        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-                                            GameEvents::ShowNextTutorial);
+                                        handOff();
                                     })}));
         return;
     }
@@ -208,9 +222,12 @@ void UnderTutorialLayer::allEnd() {
     runAction(Sequence::create({FadeOut::create(0.5f), CallFunc::create([this] {
                                     RefPtr<UnderTutorialLayer> keep(this);
                                     removeFromParent();
-                                    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-                                        GameEvents::ShowNextTutorial);
+                                    handOff();
                                 })}));
+}
+
+void UnderTutorialLayer::handOff() {
+    if (onHandOff) onHandOff();
 }
 
 void UnderTutorialLayer::reStart() {
@@ -220,7 +237,7 @@ void UnderTutorialLayer::reStart() {
     textLabel->setString("");
     fukidashi->setVisible(true);
     if (Node* portrait = getCharaSprite(lastSpeaker)) portrait->setVisible(true);
-    if (DataManager::getInstance()->getTutorialType() == TutorialFeverEnded) {
+    if (DataManager::getInstance()->tutorial().stage() == TutorialFeverEnded) {
         kumi->setVisible(false);
         kumi->setOpacity(0);
         kaicyo->setVisible(true);

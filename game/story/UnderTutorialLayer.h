@@ -23,6 +23,10 @@ class UnderTutorialLayer : public engine::Node {
     bool init() override;
     void onEnter() override;
 
+    // Called when a lesson's part has been read (the tower shows its hint) and when the last line has
+    // left; set by whoever opened the overlay.
+    void setOnHandOff(std::function<void()> handOff) { onHandOff = std::move(handOff); }
+
     void reStart();
     void ready();
     void setIsTouch(bool touch);
@@ -53,8 +57,12 @@ class UnderTutorialLayer : public engine::Node {
 
   private:
     void onTouchEnded();
+    void handOff();
+    // The script's first line of the lesson's part.
+    int firstLineOf(int lesson) const;
     void showMarkers(bool next, bool typing);
 
+    std::function<void()> onHandOff;
     std::vector<std::string> names;
     std::vector<std::string> texts;
     int lineIndex = 0;

@@ -17,7 +17,6 @@
 #include "engine/ui/Text.h"
 #include "game/common/AudioManager.h"
 #include "game/common/Utils.h"
-#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 
@@ -128,11 +127,11 @@ void LobbyCharactorLayer::fitCharaPosition() {
 void LobbyCharactorLayer::addFinger() {
     if (fingerNode) removeChild(fingerNode);
     fingerNode = nullptr;
-    const TutorialType stage = dm()->getTutorialType();
+    const Tutorial::Target target = dm()->tutorial().pointsAt();
     Vec2 at;
-    if (stage == TutorialVisitorCaught && chara_type == CharaFever) {
+    if (target == Tutorial::Target::FeverVisitor && chara_type == CharaFever) {
         at = {50, 220};
-    } else if (stage == TutorialSecondSale) {
+    } else if (target == Tutorial::Target::LobbyVisitor) {
         at = {50, 120};
     } else {
         return;
@@ -174,7 +173,6 @@ void LobbyCharactorLayer::shopInAnimation() {
 }
 
 void LobbyCharactorLayer::walkOffForFever() {
-    dm()->setIsFeaverMode(true);
     const bool offLeft = getPositionX() > 0;
     setLeftChara(offLeft);
     const float visibleWidth = Director::getInstance()->getVisibleSize().width;
@@ -182,9 +180,9 @@ void LobbyCharactorLayer::walkOffForFever() {
         Sequence::create({MoveTo::create(1.0f, {offLeft ? -100.0f : visibleWidth + 100, getPositionY()}),
                           RemoveSelf::create()}));
     RefPtr<LobbyCharactorLayer> keep(this);
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::StartFeverTime);
+    dm()->fever().start();
     NativeManager::getInstance()->gaiEventTracker("lobby", "fever", "start", 0);
-    if (dm()->getTutorialType() == TutorialVisitorCaught) {
+    if (dm()->tutorial().isFeverLesson()) {
         removeChildByName("finger");
         fingerNode = nullptr;
     }
@@ -203,12 +201,16 @@ void LobbyCharactorLayer::walkIntoShop() {
         excNode->runAction(FadeOut::create(0.5f));
     }
 
-    // Paid the moment the visitor heads for the door, so a reload of the tower cannot lose it.
-    const LobbyBalance row = dm()->getNowLobbyBalance();
-    if (dm()->getTutorialType() == TutorialEnd && engine::random().nextInt(0, 1000) < row.ticketPer) {
-        addTicket();
+    // Paid and counted the moment the visitor heads for the door, so a reload of the tower cannot lose
+    // it; what the visitor brought is only shown from here on.
+    Rewards::Catch paid;
+    const VerbResult caught = dm()->rewards().catchVisitor(&paid);
+    if (caught.isNotSaved()) {
+        Utils::showMainSceneAlert(kNotSavedText);
+    } else if (paid.ticket) {
+        showTicket();
     } else {
-        addCoin();
+        showCoin();
     }
 
     runAction(Sequence::create({
@@ -221,34 +223,25 @@ void LobbyCharactorLayer::walkIntoShop() {
         Spawn::create({FadeOut::create(2.0f), ScaleTo::create(2.0f, 0.3f), MoveBy::create(2.0f, drift)}),
         CallFunc::create([this] {
             is_move = false;
-            dm()->setCatchNumberPlusOne();
             // The tutorial's catching lesson ends with the first visitor inside.
-            bool lessonDone = false;
-            if (dm()->getTutorialType() == TutorialSecondSale) {
+            if (dm()->tutorial().isCatchingLesson()) {
                 Utils::undertutorialReady();
-                lessonDone = true;
-            }
-            if (lessonDone) {
-                dm()->setTutorialType(TutorialVisitorCaught);
-                Utils::underTutorialRestart();
+                if (dm()->tutorial().moveOn(TutorialSecondSale, TutorialVisitorCaught).isDone())
+                    Utils::underTutorialRestart();
             }
         }),
         RemoveSelf::create(),
     }));
 }
 
-void LobbyCharactorLayer::addCoin() {
-    const double makeMoney = dm()->getNowLobbyBalance().makeMoney;
-    const double amount = dm()->getIsFeaverMode() ? makeMoney * 2 : makeMoney;
+void LobbyCharactorLayer::showCoin() {
     startCoinUpAnimation(false);
-    dm()->setMoneyInHandPlusMoney(amount);
     coinParaParaAnimation();
     AudioManager::getInstance()->playSe(AudioManager::CharaTap);
 }
 
-void LobbyCharactorLayer::addTicket() {
+void LobbyCharactorLayer::showTicket() {
     startCoinUpAnimation(true);
-    dm()->setTicketPulusTicket(dm()->getNowLobbyBalance().ticketCountMax);
     AudioManager::getInstance()->playSe(AudioManager::TicketGet);
 }
 

@@ -30,8 +30,8 @@ class LobbyCharactorLayer : public engine::Node {
 
     void moveAnimation();
     void shopInAnimation();
-    void addCoin();
-    void addTicket();
+    void showCoin();
+    void showTicket();
     void startCoinUpAnimation(bool ticket);
     void coinParaParaAnimation();
     // The tutorial's hint for the current stage; replaces the one the visitor carries.

@@ -72,7 +72,7 @@ bool LobbyLayer::init() {
     catchAnimationStart();
 
     spawnCount = dm()->getNowLobbyBalance().maxCharaCount;
-    fingerStage = dm()->getTutorialType();
+    fingerStage = dm()->tutorial().stage();
 
     auto touches = EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
@@ -110,9 +110,10 @@ void LobbyLayer::showCharactor() {
     DataManager* data = dm();
     auto type = static_cast<CHARA_TYPE>(engine::random().nextInt(0, kOrdinaryCharaTypeCount - 1));
     if (!isKanban() && !data->getIsFeaverMode()) {
-        const TutorialType stage = data->getTutorialType();
-        if (stage == TutorialVisitorCaught ||
-            (stage == TutorialEnd && engine::random().nextInt(0, 1000) < data->getNowLobbyBalance().feverPer))
+        const Tutorial& lesson = data->tutorial();
+        if (lesson.isFeverLesson() ||
+            (lesson.visitorsComeByChance() &&
+             engine::random().nextInt(0, 1000) < data->getNowLobbyBalance().feverPer))
             type = CharaFever;
     }
     RefPtr<LobbyCharactorLayer> chara = LobbyCharactorLayer::createLobbyCharactorLayer(type);
@@ -164,8 +165,8 @@ void LobbyLayer::update(float) {
     DataManager* data = dm();
     // A visitor's hint is otherwise only redrawn when it turns at the end of the street: when the catching
     // lesson ends, the visitors still walking must stop pointing at themselves.
-    if (data->getTutorialType() != fingerStage) {
-        fingerStage = data->getTutorialType();
+    if (data->tutorial().stage() != fingerStage) {
+        fingerStage = data->tutorial().stage();
         for (LobbyCharactorLayer* chara : charas) chara->addFinger();
     }
     const LobbyBalance row = data->getNowLobbyBalance();
@@ -183,15 +184,13 @@ void LobbyLayer::update(float) {
         interval = 1;
     } else {
         if (feverSpotOn) endFeverSpotlight();
-        if (data->getTutorialType() == TutorialVisitorCaught && static_cast<int>(charas.size()) <= max)
-            showCharactor();
+        if (data->tutorial().isFeverLesson() && static_cast<int>(charas.size()) <= max) showCharactor();
     }
     if (static_cast<int>(charas.size()) >= limit) {
         spawnCount = 0;
         return;
     }
-    const TutorialType stage = data->getTutorialType();
-    if (stage != TutorialSecondSale && stage != TutorialVisitorCaught && stage != TutorialEnd) return;
+    if (!data->tutorial().visitorsWalkIn()) return;
     if (spawnCount >= interval) {
         showCharactor();
         spawnCount = 0;

@@ -133,10 +133,13 @@ bool MainScene::init() {
     } else {
         dm()->openingEnd();
     }
-    // Lessons only while the tutorial is unfinished, whatever the opening flag says.
-    if (dm()->getTutorialType() != TutorialEnd) {
+    // Lessons only while the tutorial is unfinished, whatever the opening flag says; a lesson resumed
+    // after a restart or a return first takes the tower as it finds it.
+    if (!dm()->tutorial().isFinished()) {
+        dm()->tutorial().catchUpWithTheTower();
         if (RefPtr<UnderTutorialLayer> overlay = UnderTutorialLayer::create()) {
             overlay->setPosition(0, 100);
+            overlay->setOnHandOff([this] { showNextTutorial(); });
             tutorialLayer = overlay.get();
             addChild(overlay, 11);
         }
@@ -176,16 +179,7 @@ void MainScene::registerListeners() {
          [this](EventCustom& e) { onHeaderButtonCall(std::atoi(eventText(e).c_str())); }},
         {GameEvents::ShowTicketAlert, [this](EventCustom&) { showTicketAlert(); }},
         {GameEvents::CraneSignboardButton, [this](EventCustom&) { increaseFloorCallback(); }},
-        {GameEvents::StartFeverTime, [this](EventCustom&) { feverStart(); }},
-        {GameEvents::EndFeverTime, [this](EventCustom&) { feverEnd(); }},
         {GameEvents::ShowAlert, [this](EventCustom& e) { showAlert(eventText(e)); }},
-        {GameEvents::ShowMovieAlert,
-         [this](EventCustom&) {
-             if (auto alert = AlertLayer::createWithMovieAlert()) {
-                 addChild(alert, 10);
-                 alert->showAlert();
-             }
-         }},
         {GameEvents::ShowAppWebWall, [this](EventCustom&) { showAppWebWall(); }},
         {GameEvents::ShareEnd,
          [this](EventCustom& e) {
@@ -196,9 +190,8 @@ void MainScene::registerListeners() {
              NativeManager::getInstance()->gaiEventTracker("SNS", action.c_str(),
                                                            twitter ? "Twitter" : "FaceBook", 1);
              if (!ShareReward::closePrompt(*this)) return;
-             ShareReward::pay(dm()->getGiveTicketCountMiddleShare());
+             ShareReward::tell(dm()->rewards().rewardMilestoneShare(), dm()->getGiveTicketCountMiddleShare());
          }},
-        {GameEvents::ShowNextTutorial, [this](EventCustom&) { showNextTutorial(); }},
         {GameEvents::TutoListener,
          [this](EventCustom&) {
              // Every redraw of a built floor sends this; only the line that waits for the construction
@@ -211,7 +204,6 @@ void MainScene::registerListeners() {
          }},
         {GameEvents::UnderTutorialRestart, [this](EventCustom&) { tutorialReStart(); }},
         {GameEvents::UnderTutorialReady, [this](EventCustom&) { tutorialReady(); }},
-        {GameEvents::FingerIconVisible, [this](EventCustom&) { hideFingerIcon(); }},
         {GameEvents::MiddleStory, [this](EventCustom&) { showMiddleStoryLayer(); }},
         {GameEvents::TableTouchEnable,
          [this](EventCustom& e) {
@@ -223,6 +215,20 @@ void MainScene::registerListeners() {
         dispatcher()->addEventListenerWithSceneGraphPriority(
             EventListenerCustom::create(entry.name, entry.reaction), this);
     }
+    // The reward movie's offer, while this tower lives.
+    AdManager::getInstance()->setMovieOffer([this, alive = std::weak_ptr<bool>(movieOfferAlive)] {
+        if (!alive.lock()) return;
+        if (auto alert = AlertLayer::createWithMovieAlert()) {
+            addChild(alert, 10);
+            alert->showAlert();
+        }
+    });
+    feverChanges = dm()->changes().on<change::Fever>([this](const change::Fever& c) {
+        if (c.on)
+            feverStart();
+        else
+            feverEnd();
+    });
 }
 
 void MainScene::onEnter() {
@@ -230,11 +236,10 @@ void MainScene::onEnter() {
     NativeManager::getInstance()->gaiScreenTracker("MainScene");
     scheduleOnce([this](float dt) { reloadData(dt); }, 0.2f, "reloadData");
     towerTable->setTouchEnabled(true);
-    if (dm()->getIsReviewShowTicketAlert()) {
+    if (const VerbResult thanks = dm()->rewards().rewardReview(); thanks.isDone())
         showAlert("レビューありがとうっ\nチケットを10枚ゲット！！！");
-        dm()->setTicketPulusTicket(10);
-        dm()->setIsReviewShowTicketAlert(false);
-    }
+    else if (thanks.isNotSaved())
+        showAlert(kNotSavedText);
 }
 
 void MainScene::onExit() {
@@ -475,6 +480,7 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
         }
         case OrderArrived:
             dm()->setShopStock(shop);
+            if (dm()->tutorial().stockWentOnSale(shop.floor).isDone()) tutorialReStart();
             return;
         default:
             openIsOtherViewMode(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
+#include "game/state/ChangeFeed.h"
 #include "game/state/Shop.h"
 
 namespace engine {
@@ -108,6 +110,8 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     std::vector<Shop> shops;
     float savedScrollY = 0;
     int feverSeId = 0;
+    ChangeFeed::Subscription feverChanges;
+    std::shared_ptr<bool> movieOfferAlive = std::make_shared<bool>(true);
     engine::LayerColor* feverLayer = nullptr;
     engine::ProgressTimer* feverGauge = nullptr;
     engine::Node* fingerIcon = nullptr;

@@ -20,6 +20,7 @@
 #include "game/services/AppConfig.h"
 #include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
+#include "game/shops/StockingListLayer.h"
 #include "game/state/DataManager.h"
 #include "game/story/StoryLayer.h"
 #include "game/story/UnderTutorialLayer.h"
@@ -178,10 +179,8 @@ void MainScene::feverEnd() {
     unscheduleUpdate();
     if (feverGauge) feverGauge->setPercentage(0);
 
-    if (dm()->getTutorialType() == TutorialVisitorCaught) {
-        dm()->setTutorialType(TutorialFeverEnded);
-        tutorialReStart();
-    }
+    // The fever's end ended the fever lesson (the state moved it on with the fever).
+    if (dm()->tutorial().stage() == TutorialFeverEnded) tutorialReStart();
     NativeManager::getInstance()->gaiEventTracker("Lobby", "Fever", "End", 1);
 }
 
@@ -195,7 +194,7 @@ void MainScene::update(float) {
 // --- the ad panel with the zoom and statistics buttons, and the ad wall
 
 void MainScene::showLayerAd() {
-    if (dm()->getTutorialType() != TutorialEnd) return;
+    if (!dm()->tutorial().isFinished()) return;
     if (getChildByName(kAdPanel)) return;
     const bool withIconAd = AdManager::getInstance()->getIsAdVisible();
     AdPanel::Built built = AdPanel::build(
@@ -209,7 +208,7 @@ void MainScene::showLayerAd() {
 }
 
 void MainScene::zoomCallback(Ref* sender, ui::Widget::TouchEventType type) {
-    if (DataManager::getInstance()->getTutorialType() != TutorialEnd) return;
+    if (!DataManager::getInstance()->tutorial().isFinished()) return;
     if (!PressButton::press(sender, type, [this](ui::Button&) {
             RefPtr<ZoomScene> zoom = ZoomScene::create();
             if (!zoom) return;
@@ -224,7 +223,7 @@ void MainScene::zoomCallback(Ref* sender, ui::Widget::TouchEventType type) {
 }
 
 void MainScene::myPageCallback(Ref* sender, ui::Widget::TouchEventType type) {
-    if (DataManager::getInstance()->getTutorialType() != TutorialEnd) return;
+    if (!DataManager::getInstance()->tutorial().isFinished()) return;
     if (!PressButton::press(sender, type, [this](ui::Button&) {
             RefPtr<MyPageLayer> page = MyPageLayer::create();
             if (!page) return;
@@ -291,34 +290,41 @@ void MainScene::showNextTutorial() {
         fingerIcon->setPosition(x, y);
         fingerIcon->setVisible(true);
     };
-    switch (dm->getTutorialType()) {
-        case TutorialFresh:
-        case TutorialStarted:
-        case TutorialFirstShopOpened:
-            pointAt(visibleSize.width / 2 + 25, 430);  // over 2F
+    // A lesson resumed after a restart finds the stocking list closed: its finger then points at the
+    // floor that opens it (or puts the delivery on sale).
+    bool listOpen = false;
+    for (const auto& child : getChildren())
+        listOpen = listOpen || dynamic_cast<StockingListLayer*>(child.get());
+    const int lessonFloor = dm->tutorial().stage() >= TutorialFirstSale ? 3 : 2;
+    auto pointAtTheLessonFloor = [&] { pointAt(visibleSize.width / 2 + 25, lessonFloor == 2 ? 430 : 680); };
+    if (dm->tutorial().stage() == TutorialFirstOrder && dm->rewards().giveLessonTickets().isNotSaved())
+        showAlert(kNotSavedText);
+    switch (dm->tutorial().pointsAt()) {
+        case Tutorial::Target::SecondFloor:
+        case Tutorial::Target::ThirdFloor:
+            pointAtTheLessonFloor();
             break;
-        case TutorialFirstOrder:
-            dm->setTicketPulusTicket(dm->getDefaultTicketCount());
+        case Tutorial::Target::DeliverySkip:
+        case Tutorial::Target::StockOnSale:
             dispatcher->dispatchCustomEvent(GameEvents::ShowNextTutorialCall);
+            if (!listOpen) pointAtTheLessonFloor();
             break;
-        case TutorialFirstArrival:
-        case TutorialSecondArrival:
-            dispatcher->dispatchCustomEvent(GameEvents::ShowNextTutorialCall);
-            break;
-        case TutorialFirstSale:
-        case TutorialSecondShopOpened:
-            pointAt(visibleSize.width / 2 + 25, 680);  // over 3F
-            break;
-        case TutorialSecondShopBuilt:
+        case Tutorial::Target::ConstructionSkip:
             pointAt(visibleSize.width / 2 + 100, 700);  // the second shop's skip button
             break;
-        case TutorialSecondSale:
-        case TutorialVisitorCaught:
+        case Tutorial::Target::LobbyVisitor:
+        case Tutorial::Target::FeverVisitor:
             if (towerTable->getContentOffset().y != 0) towerTable->setContentOffsetInDuration({0, 0}, 1.0f);
             break;
+        case Tutorial::Target::Nothing:
+            break;
+    }
+    switch (dm->tutorial().stage()) {
         case TutorialFeverEnded:
-            dm->setTicketPulusTicket(dm->getTutorialEndGiveTicketCount());
-            dm->setTutorialType(TutorialEnd);
+            if (dm->rewards().giveGraduationGift().isNotSaved()) {
+                showAlert(kNotSavedText);
+                break;
+            }
             if (tutorialLayer) tutorialLayer->reStart();
             break;
         case TutorialEnd:

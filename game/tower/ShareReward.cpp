@@ -7,7 +7,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/Value.h"
 #include "game/common/Utils.h"
-#include "game/state/DataManager.h"
 
 namespace ShareReward {
 
@@ -23,8 +22,12 @@ bool closePrompt(engine::Node& screen) {
     return true;
 }
 
-void pay(int tickets) {
-    DataManager::getInstance()->setTicketPulusTicket(tickets);
+void tell(const VerbResult& result, int tickets) {
+    if (result.isRefused()) return;
+    if (result.isNotSaved()) {
+        Utils::showMainSceneAlert(kNotSavedText);
+        return;
+    }
     char text[128];
     std::snprintf(text, sizeof text, "チケットを%d枚ゲット！！！", tickets);
     Utils::showMainSceneAlert(text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/EventCustom.h"
+#include "game/state/VerbResult.h"
 
 namespace engine {
 class Node;
@@ -21,7 +22,8 @@ const char* networkLabel(const engine::EventCustom& event);
 // Closes the screen's share prompt; true when it was still open.
 bool closePrompt(engine::Node& screen);
 
-// Adds the tickets and tells the player through the main screen's alert.
-void pay(int tickets);
+// Tells the player through the main screen's alert what a share reward's verb did: the tickets it
+// paid, or that it could not be saved. A refusal says nothing.
+void tell(const VerbResult& result, int tickets);
 
 }  // namespace ShareReward

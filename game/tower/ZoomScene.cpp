@@ -311,7 +311,5 @@ void ZoomScene::onShareEnd(const EventCustom& event) {
     NativeManager::getInstance()->gaiEventTracker("SNS", "shareEnd", ShareReward::networkLabel(event), 1);
     if (!ShareReward::closePrompt(*this)) return;
     // One reward per clock hour.
-    if (!data().getIsZoomShareOk()) return;
-    ShareReward::pay(data().getGiveTicketCountZoomShare());
-    data().saveZoomShareTime(static_cast<long>(engine::clock().now()));
+    ShareReward::tell(data().rewards().rewardZoomShare(), data().getGiveTicketCountZoomShare());
 }

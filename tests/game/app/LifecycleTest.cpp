@@ -25,15 +25,17 @@ class LifecycleTest : public lh_test::BootedGameFixture {
     }
 };
 
-TEST_F(LifecycleTest, LaunchResetsOnlyAnUnfinishedTutorial) {
-    const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {11, true}, {99, false}};
-    for (const auto& [stage, reset] : cases) {
+TEST_F(LifecycleTest, LaunchKeepsTheGameAtEveryStageOfTheTutorial) {
+    for (int stage : {0, 1, 11, 99}) {
         SCOPED_TRACE(stage);
         playSomething(static_cast<TutorialType>(stage));
         const int tickets = data()->getNowTicket();
+        const int floors = data()->getNowBuildingMaxRank();
         ASSERT_TRUE(boot());
-        EXPECT_EQ(data()->getNowTicket() != tickets, reset);
-        EXPECT_EQ(data()->getTutorialType(), reset ? 0 : stage);
+        EXPECT_EQ(data()->getNowTicket(), tickets);
+        EXPECT_EQ(data()->getNowBuildingMaxRank(), floors);
+        EXPECT_EQ(data()->getTutorialType(), stage);
+        EXPECT_TRUE(data()->getisOpeningEnd()) << "the opening is not played again";
         EXPECT_TRUE(onSplash());
         session.reset();
         restartApp();
@@ -90,15 +92,17 @@ TEST_F(LifecycleTest, AReturnTheGameAskedForResumesOnceAndClearsTheFlag) {
     EXPECT_TRUE(onSplash());
 }
 
-TEST_F(LifecycleTest, LeavingDuringTheTutorialThrowsTheGameAway) {
+TEST_F(LifecycleTest, LeavingDuringTheTutorialKeepsTheGame) {
     playSomething(static_cast<TutorialType>(3));
-    ASSERT_TRUE(boot());  // the launch already starts an interrupted tutorial over
-    data()->setTicketPulusTicket(5);
-    data()->setTutorialType(static_cast<TutorialType>(2));
+    ASSERT_TRUE(boot());
     const int tickets = data()->getNowTicket();
+    const std::vector<Shop> shops = data()->getShopList();
     session->background();
-    EXPECT_EQ(data()->getTutorialType(), 0);
-    EXPECT_NE(data()->getNowTicket(), tickets);
+    session->foreground();
+    EXPECT_EQ(data()->getTutorialType(), 3);
+    EXPECT_EQ(data()->getNowTicket(), tickets);
+    EXPECT_EQ(data()->getShopList(), shops);
+    EXPECT_TRUE(data()->getisOpeningEnd());
 }
 
 }  // namespace

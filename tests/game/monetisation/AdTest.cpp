@@ -153,8 +153,11 @@ TEST_F(AdFlowTest, ARefusedOrFailedDocumentTurnsInterstitialsOffAndKeepsTheWeigh
 
 TEST_F(AdFlowTest, InterstitialWeightsForTheMovieOnlyAlwaysOfferTheMovie) {
     load(R"({"app_ver": 9, "interstitial": {"ravbits": 0, "nend": 0, "movie": 5}})");
+    int offers = 0;
+    AdManager::getInstance()->setMovieOffer([&] { ++offers; });
     for (int i = 0; i < 50; ++i) AdManager::getInstance()->showInterstitial();
-    EXPECT_EQ(events.count("showMovieAlert"), 50);
+    AdManager::getInstance()->setMovieOffer(nullptr);
+    EXPECT_EQ(offers, 50);
     EXPECT_THAT(presenter.shown, IsEmpty());
 }
 

@@ -225,9 +225,14 @@ TEST_F(PlayerStoreTest, LoginBonusComesOncePerGameDayWhereThePlayerIs) {
         // 02:00 in London is 11:00 in Tokyo: the bonus was taken on Tokyo's game day already.
         {"taken 02:00 UTC+0, now 11:00 UTC+9 the same moment", 0, 10, 2, 9, 10, 11, false},
         {"taken 02:00 UTC+0, next day 03:00 UTC+9", 0, 10, 2, 9, 11, 3, true},
-        // 04:00 in Tokyo is 09:00 the day before in Hawaii: Hawaii's next game day starts that night.
+        // 04:00 in Tokyo is 09:00 the day before in Hawaii. A flight west repeats the game day of the
+        // 10th there; the next bonus is the 11th's.
         {"taken 04:00 UTC+9, now 09:00 UTC-10 the same moment", 9, 10, 4, -10, 9, 9, false},
-        {"taken 04:00 UTC+9, then 03:00 UTC-10", 9, 10, 4, -10, 10, 3, true},
+        {"taken 04:00 UTC+9, then 03:00 UTC-10 on the 10th again", 9, 10, 4, -10, 10, 3, false},
+        {"taken 04:00 UTC+9, then 03:00 UTC-10 on the 11th", 9, 10, 4, -10, 11, 3, true},
+        // Summer time ends: 03:30 in UTC+1 is 02:30 in UTC+0, and 03:00 there comes half an hour later.
+        {"taken 03:30 UTC+1, 03:00 UTC+0 the same day", 1, 10, 3, 0, 10, 3, false},
+        {"taken 03:30 UTC+1, 03:00 UTC+0 the next day", 1, 10, 3, 0, 11, 3, true},
         {"no travel, same game day", 9, 10, 4, 9, 11, 2, false},
     };
     for (const TravelCase& c : cases) {
@@ -239,6 +244,25 @@ TEST_F(PlayerStoreTest, LoginBonusComesOncePerGameDayWhereThePlayerIs) {
         setLocalTime(2024, 5, c.nowDay, c.nowHour, 0, 0);
         EXPECT_EQ(dm().getIsLoginBonus(), c.bonus);
     }
+}
+
+TEST_F(PlayerStoreTest, AZoomShareIsPaidOncePerClockHourWhenTheOffsetDrops) {
+    // 14:50 in UTC+1; summer time ends and 14:05 in UTC+0 is a quarter of an hour later: still the
+    // hour of 14 that paid. The next hour pays.
+    setUtcOffset(3600);
+    setLocalTime(2024, 10, 27, 14, 50, 0);
+    dm().saveZoomShareTime(clock().now());
+    setUtcOffset(0);
+    setLocalTime(2024, 10, 27, 14, 5, 0);
+    EXPECT_FALSE(dm().getIsZoomShareOk());
+    setLocalTime(2024, 10, 27, 15, 0, 0);
+    EXPECT_TRUE(dm().getIsZoomShareOk());
+    // An offset that rises changes nothing: the same moment is still the same share.
+    setLocalTime(2024, 10, 27, 15, 10, 0);
+    dm().saveZoomShareTime(clock().now());
+    setUtcOffset(3600);
+    setLocalTime(2024, 10, 27, 16, 20, 0);
+    EXPECT_FALSE(dm().getIsZoomShareOk());
 }
 
 TEST_F(PlayerStoreTest, LoginBonusCounterCyclesOneToFour) {
@@ -348,6 +372,9 @@ TEST_F(PlayerStoreTest, ResetWritesTheResetValuesRemovesTheFloorsAndKeepsLifetim
     std::map<std::string, StoreValue> before;
     for (const ResetKey& k : table) before[k.key] = readAs(store(), k.key.c_str(), k.resetValue);
 
+    // A floor whose file went missing keeps no file above it behind.
+    dm().waitForFloorWrites();
+    ASSERT_TRUE(std::filesystem::remove(dm().getBuildingFilePath(2)));
     dm().deleteAllUserDefault();
     engine::SettingsStore::resetInstance();  // what was flushed is what counts
 

@@ -13,7 +13,6 @@ class SalesClockTest : public lh_test::StateTestBase {
     void SetUp() override {
         StateTestBase::SetUp();
         events.listen("MainTimer");
-        events.listen("EndFeverTime");
         events.listen("TopReloadData");
         events.listen("cellReload");
     }
@@ -155,23 +154,51 @@ TEST_F(OfflineTest, AClockSetBackSellsNoStockTwice) {
 }
 
 TEST_F(SalesClockTest, FeverEndsOnTheTickItsCountReachesTheRowsLength) {
-    dm().setIsFeaverMode(true);
+    std::vector<bool> told;
+    auto watch = dm().changes().on<change::Fever>([&](const change::Fever& c) { told.push_back(c.on); });
+    EXPECT_TRUE(dm().fever().start().isDone());
     advanceSeconds(29);
     EXPECT_EQ(dm().getFeverTimeNowCount(), 29);
-    EXPECT_EQ(events.count("EndFeverTime"), 0);
+    EXPECT_EQ(told, std::vector<bool>{true});
     advanceSeconds(1);
-    EXPECT_EQ(events.count("EndFeverTime"), 1);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
     EXPECT_FALSE(dm().getIsFeaverMode());
     advanceSeconds(5);
-    EXPECT_EQ(events.count("EndFeverTime"), 1);
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(dm().fever().end().refusal, Refusal::NotNow) << "none is on";
 
-    dm().setIsFeaverMode(true);
+    EXPECT_TRUE(dm().fever().start().isDone());
     advanceSeconds(3);
-    dm().setIsFeaverMode(true);  // already on: the count runs on
+    EXPECT_EQ(dm().fever().start().refusal, Refusal::NotNow) << "already on: the count runs on";
     EXPECT_EQ(dm().getFeverTimeNowCount(), 3);
-    dm().setIsFeaverMode(false);
-    dm().setIsFeaverMode(true);
+    EXPECT_TRUE(dm().fever().end().isDone());
+    EXPECT_TRUE(dm().fever().start().isDone());
     EXPECT_EQ(dm().getFeverTimeNowCount(), 0);
+}
+
+TEST_F(SalesClockTest, TheFeverLessonEndsWithTheFeverInOneUnit) {
+    std::vector<TutorialType> stages;
+    auto watch =
+        dm().changes().on<change::Tutorial>([&](const change::Tutorial& c) { stages.push_back(c.stage); });
+    dm().setTutorialType(TutorialVisitorCaught);
+    ASSERT_TRUE(dm().fever().start().isDone());
+    advanceSeconds(30);
+    EXPECT_FALSE(dm().getIsFeaverMode());
+    EXPECT_EQ(stages, std::vector<TutorialType>{TutorialFeverEnded});
+    restartApp();
+    EXPECT_EQ(dm().getTutorialType(), TutorialFeverEnded);
+
+    // A store that cannot commit: the fever ends, the lesson stays to be played again, and the caller
+    // hears that it was not saved.
+    DataManager::getDefaltUD()->setIntegerForKey("tutorialType", TutorialVisitorCaught);
+    DataManager::getDefaltUD()->flush();
+    ASSERT_TRUE(dm().perseJsonData(""));
+    ASSERT_TRUE(dm().fever().start().isDone());
+    StoreLocked locked;
+    ASSERT_TRUE(locked.ok);
+    EXPECT_TRUE(dm().fever().end().isNotSaved());
+    EXPECT_FALSE(dm().getIsFeaverMode());
+    EXPECT_EQ(dm().getTutorialType(), TutorialVisitorCaught);
 }
 
 TEST_F(SalesClockTest, DelayedReloadFiresOnceUnlessCancelled) {

@@ -8,10 +8,16 @@
 #include "game/common/AudioManager.h"
 #include "game/services/GameEvents.h"
 #include "game/store/LoginBonusLayer.h"
+#include "game/state/VerbResult.h"
 #include "tests/game/shops/LoopFixture.h"
+#include "tests/game/state/StateTestBase.h"
 
 namespace lh_test {
 namespace {
+
+struct StateFixtures : StateTestBase {
+    using StateTestBase::StoreLocked;
+};
 
 // The test configuration pays 5, 1, 1, 2, 3 tickets below ten floors; this one pays 10…50 from ten
 // floors on, so that the card shows which reward row it read. The player holds 5 tickets.
@@ -121,6 +127,26 @@ TEST_F(LoginBonusLayerTest, DayFiveComesWithFourStampsAndTheCounterThenStartsOve
     EXPECT_EQ(text(next, "Text_detail"), "・連続ログイン2日目 チケットを1枚獲得");
 }
 
+TEST_F(LoginBonusLayerTest, ABonusThatCannotBeSavedPaysNothingSaysSoAndIsOwedStill) {
+    events.listen(GameEvents::ShowAlert);
+    const int tickets = dm().getNowTicket();
+    LoginBonusLayer* card = openCard();
+    {
+        StateFixtures::StoreLocked locked;
+        ASSERT_TRUE(locked.ok);
+        driver->stepSeconds(2);  // the stamp lands
+    }
+    EXPECT_FALSE(card->isTicketGiven());
+    EXPECT_EQ(dm().getNowTicket(), tickets);
+    EXPECT_TRUE(dm().getIsLoginBonus());
+    ASSERT_FALSE(events.data(GameEvents::ShowAlert).empty());
+    EXPECT_EQ(events.data(GameEvents::ShowAlert).back(), kNotSavedText);
+    // OK tries again, and now it is saved.
+    tapNode(card->getChildByName("baseLayer")->getChildByName("btn_ok"));
+    EXPECT_TRUE(card->isTicketGiven());
+    EXPECT_EQ(dm().getNowTicket(), tickets + 5);
+}
+
 TEST_F(LoginBonusLayerTest, OKBeforeTheStampLandsPaysOnceAndClosesWithNotReload) {
     // OK as soon as the card has opened, at 0.9 s (the card is still there when the stamp starts) and
     // at 1.3 s (the stamp lands during the close).
@@ -144,6 +170,8 @@ TEST_F(LoginBonusLayerTest, OKBeforeTheStampLandsPaysOnceAndClosesWithNotReload)
         EXPECT_EQ(dm().getNowTicket(), tickets + amount);
         EXPECT_EQ(card->getParent(), nullptr);
         EXPECT_EQ(events.count(GameEvents::NotReload), 1);
+        // The next round is the next game day's card.
+        clock().advance(24 * 3600);
     }
     EXPECT_EQ(dm().getLoginBonusCount(), 3);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "game/common/Utils.h"
 #include "game/store/PurchaseMovieCell.h"
+#include "tests/game/state/StateTestBase.h"
 #include "tests/game/store/StoreFixture.h"
 
 using ::testing::ElementsAre;
@@ -14,6 +15,12 @@ using ::testing::HasSubstr;
 
 namespace lh_test {
 namespace {
+
+// The state tests' locked store: every settings commit fails while it lives (a full disk).
+struct StateFixtures : StateTestBase {
+    using StateTestBase::StoreLocked;
+};
+using StoreLocked = StateFixtures::StoreLocked;
 
 constexpr const char* kCatalogueFailed = "課金情報の取得に失敗しました　通信状況をご確認ください";
 
@@ -144,7 +151,23 @@ TEST_F(PurchaseListSceneTest, ACoinPackIsPaidWithTicketsAndCreditedAtOnce) {
     EXPECT_EQ(dm().getNowTicket(), 5 - 2);
     EXPECT_DOUBLE_EQ(dm().getMoneyInHand(), money + 2000);
     EXPECT_TRUE(analyticsHas("Finish = 2000"));
-    EXPECT_EQ(alertText(), "");
+    // The store says that it went through, and how much.
+    EXPECT_EQ(alertText(), "購入が完了しました\nコインを2,000枚獲得！");
+}
+
+TEST_F(PurchaseListSceneTest, ACoinPackThatCannotBeSavedTakesNothingAndSaysSo) {
+    useCoinPacks(2, 1);
+    PurchaseListScene* screen = openStore(false);
+    const double money = dm().getMoneyInHand();
+    {
+        StoreLocked locked;
+        ASSERT_TRUE(locked.ok);
+        tapButton(visibleRow(screen, 2), "Button_buy");
+    }
+    EXPECT_EQ(dm().getNowTicket(), 5);
+    EXPECT_DOUBLE_EQ(dm().getMoneyInHand(), money);
+    EXPECT_EQ(alertText(), kNotSavedText);
+    EXPECT_TRUE(analyticsHas("NotFinish = 2000"));
 }
 
 TEST_F(PurchaseListSceneTest, ACoinPackCostingMoreThanHeldTakesNothingAndAsksOKLeadsToTheTicketTab) {

@@ -7,6 +7,8 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "game/common/AudioManager.h"
+#include "game/dialogs/AlertLayer.h"
+#include "game/monetisation/AdManager.h"
 #include "game/tower/InfoBarLayer.h"
 #include "tests/game/tower/TowerTestBase.h"
 
@@ -265,6 +267,33 @@ TEST_F(MainSceneTest, ReachingBackgroundLevelTwoPlaysItsAnimationOnce) {
     dispatch("TopReloadData");
     EXPECT_EQ(scene_->getChildByName("bgLvUp"), nullptr) << "level 2 plays once per install";
     EXPECT_EQ(scene_->getBackground()->getContentSize(), (Size{640, 1704}));
+}
+
+}  // namespace
+
+namespace {
+
+// An interstitial drawn as the reward movie offers it over the tower that is showing, and a tower that
+// has gone offers nothing.
+TEST_F(MainSceneTest, AMovieInterstitialOffersTheMovieOverTheTowerWhileItLives) {
+    AdManager::setHttpGet([](const std::string&, std::function<void(int, std::string)> answer) {
+        answer(200, R"({"app_ver": 9, "interstitial": {"ravbits": 0, "nend": 0, "movie": 5}})");
+    });
+    AdManager::getInstance()->loadAdJson();
+    applyConfig();
+    startMainScene();
+    auto offers = [this] {
+        int n = 0;
+        for (const auto& child : scene_->getChildren())
+            n += dynamic_cast<AlertLayer*>(child.get()) != nullptr;
+        return n;
+    };
+    ASSERT_EQ(offers(), 0);
+    AdManager::getInstance()->showInterstitial();
+    EXPECT_EQ(offers(), 1) << "the movie offer";
+    director().replaceScene(engine::Scene::create());
+    frames(2);
+    AdManager::getInstance()->showInterstitial();  // no tower: nothing, and no crash
 }
 
 }  // namespace

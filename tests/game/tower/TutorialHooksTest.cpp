@@ -22,7 +22,7 @@ class TutorialHooksTest : public TowerTestBase {
         betweenLessons();
     }
     void segmentEnded() {
-        director().getEventDispatcher()->dispatchCustomEvent(GameEvents::ShowNextTutorial);
+        scene_->showNextTutorial();
     }
     int logCount(const std::string& text) const {
         const auto lines = logLines();

@@ -26,15 +26,16 @@ class UnderTutorialLayerTest : public TowerTestBase {
         overlay = layer.get();
         scene->addChild(layer, 11);
         director().runWithScene(scene);
-        events.listen(GameEvents::ShowNextTutorial);
+        overlay->setOnHandOff([this] { ++handOffs; });
         return overlay;
     }
     void tap() { tapAt({320, 500}); }
     void typeOut() { seconds(1.5f); }
     engine::Node* child(const char* name) const { return engine::Node::seekByName(overlay, name); }
-    size_t hints() const { return events.data(GameEvents::ShowNextTutorial).size(); }
+    size_t hints() const { return handOffs; }
 
     UnderTutorialLayer* overlay = nullptr;
+    size_t handOffs = 0;
 };
 
 TEST_F(UnderTutorialLayerTest, TapsWhileALineTypesDoNothingAndWholeCharactersAppear) {

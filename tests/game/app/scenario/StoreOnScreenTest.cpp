@@ -94,6 +94,14 @@ TEST_F(StoreOnScreenTest, APlayerBuysTicketsThroughThePurchaseSheetAndCoinsWithT
     driver->stepFrames(3);
     EXPECT_EQ(driver->find(DesktopPurchaseDialog::kNodeName), nullptr);
     EXPECT_EQ(data().getNowTicket(), tickets + 120);
+    // The store says that the purchase went through, with what it credited.
+    driver->stepSeconds(0.5);
+    ASSERT_NE(driver->find<engine::ui::Text>("txt_alert"), nullptr);
+    EXPECT_EQ(driver->find<engine::ui::Text>("txt_alert")->getString(),
+              "購入が完了しました\nチケットを120枚獲得！");
+    shoot("purchase_credited.png");
+    ASSERT_TRUE(driver->tap("baseNode/Button_ok"));
+    driver->stepSeconds(0.5);
 
     // Cancelling tells the player so, over the store, and credits nothing.
     tapBuy(1);
@@ -115,7 +123,12 @@ TEST_F(StoreOnScreenTest, APlayerBuysTicketsThroughThePurchaseSheetAndCoinsWithT
     EXPECT_EQ(data().getNowTicket(), tickets + 120 - 1);
     EXPECT_DOUBLE_EQ(data().getMoneyInHand(), money + 1000);
     driver->stepSeconds(2);  // the header rolls up to the new counts
+    ASSERT_NE(driver->find<engine::ui::Text>("txt_alert"), nullptr);
+    EXPECT_EQ(driver->find<engine::ui::Text>("txt_alert")->getString(),
+              "購入が完了しました\nコインを1,000枚獲得！");
     shoot("store_coin_bought.png");
+    ASSERT_TRUE(driver->tap("baseNode/Button_ok"));
+    driver->stepSeconds(0.5);
     driver->drag({320, 300}, {320, 800}, 20);
     driver->stepSeconds(1);
     EXPECT_GT(store()->getScrollIndicator()->getPercent(), 18);

@@ -98,25 +98,61 @@ TEST_F(TutorialScenarioTest, FreshInstallIsWalkedThroughToTheEndAndKeepsItsTower
     EXPECT_EQ(dm().getNowTicket(), ticketsAtTheEnd());
 }
 
-// Leaving the app mid-tutorial throws the game away; the fresh game that follows is walked through
-// from the first lesson again, to the end.
-TEST_F(TutorialScenarioTest, LeavingAtStageFiveStartsAFreshGameThatCanBePlayedAgain) {
+// Leaving the app or restarting it mid-tutorial keeps the tower, coins and tickets and opens the
+// tower on the lesson the player was in, from its start; the tutorial still plays to the end.
+TEST_F(TutorialScenarioTest, LeavingAndRestartingMidTutorialResumesTheLessonAndFinishes) {
     const std::string text = script();
-    ASSERT_TRUE(play(part(text, "until SplashSceneLayer", "# Stage 5"), "tutorial.play (to stage 5)"));
+    // After a return from the background or a restart: the splash, then the tower on the lesson.
+    const std::string backToTheTower =
+        "until SplashSceneLayer 2s\nwait 4s\nexpect-none SplashSceneLayer\n"
+        "expect-none @StoryLayer\nwait 1s\nexpect fukidashiSprite\n";
+    struct Keep {
+        int tickets;
+        double coins;
+        std::vector<Shop> shops;
+    };
+    auto keep = [] { return Keep{dm().getNowTicket(), dm().getMoneyInHand(), dm().getShopList()}; };
+    auto kept = [](const Keep& before, TutorialType stage) {
+        EXPECT_EQ(dm().getTutorialType(), stage);
+        EXPECT_EQ(dm().getNowTicket(), before.tickets);
+        EXPECT_GE(dm().getMoneyInHand(), before.coins);
+        ASSERT_EQ(dm().getShopList().size(), before.shops.size());
+        for (size_t i = 0; i < before.shops.size(); ++i)
+            EXPECT_EQ(dm().getShopList()[i].type, before.shops[i].type) << "floor " << i + 1;
+    };
+
+    // In the open shop's lesson: a second in the background.
+    ASSERT_TRUE(play(part(text, "until SplashSceneLayer", "# Stage 2"), "tutorial.play (to stage 2)"));
+    ASSERT_EQ(dm().getTutorialType(), TutorialFirstShopOpened);
+    Keep before = keep();
+    ASSERT_TRUE(play("background\njump 1\nforeground\n" + backToTheTower + "screenshot resumed_at_2.png\n",
+                     "away at stage 2"));
+    kept(before, TutorialFirstShopOpened);
+    EXPECT_EQ(driver->find("baseLayer"), nullptr) << "no opening again";
+
+    // In the first sale's lesson: the game is killed and started again.
+    ASSERT_TRUE(play(part(text, "# Stage 2", "# Stage 5"), "tutorial.play (stage 2 to 5)"));
     ASSERT_EQ(dm().getTutorialType(), TutorialFirstSale);
-    ASSERT_EQ(dm().getBuildShops(1).state, Selling);
+    before = keep();
+    killGame();
+    ASSERT_TRUE(boot());
+    ASSERT_TRUE(play(backToTheTower + "screenshot resumed_at_5.png\n", "restarted at stage 5"));
+    kept(before, TutorialFirstSale);
 
-    ASSERT_TRUE(play("background\njump 30\nforeground\nwait 1f\nscreenshot left_at_5_back.png\n", "away"));
-    EXPECT_EQ(dm().getTutorialType(), TutorialFresh);
-    for (int floor = 1; floor <= dm().getNowBuildingMaxRank(); ++floor)
-        EXPECT_EQ(dm().getBuildShops(floor).type, ShopTypeNone) << floor;
-    EXPECT_EQ(dm().getNowTicket(), 0);
+    // In the second delivery's lesson: away for ten minutes.
+    ASSERT_TRUE(play(part(text, "# Stage 5", "# Stage 8"), "tutorial.play (stage 5 to 8)"));
+    ASSERT_EQ(dm().getTutorialType(), TutorialSecondArrival);
+    before = keep();
+    ASSERT_TRUE(play("background\njump 600\nforeground\n" + backToTheTower + "screenshot resumed_at_8.png\n",
+                     "away at stage 8"));
+    kept(before, TutorialSecondArrival);
 
-    ASSERT_TRUE(play(part(text, "until SplashSceneLayer"), "tutorial.play (again)"));
+    ASSERT_TRUE(play(part(text, "# Stage 8"), "tutorial.play (from stage 8)"));
     EXPECT_EQ(dm().getTutorialType(), TutorialEnd);
-    EXPECT_EQ(dm().getBuildShops(1).state, Selling);
+    // The first shop's stock sold out during the ten minutes away.
+    EXPECT_NE(dm().getBuildShops(1).type, ShopTypeNone);
     EXPECT_EQ(dm().getBuildShops(2).state, Selling);
-    EXPECT_EQ(dm().getNowTicket(), ticketsAtTheEnd());
+    EXPECT_EQ(dm().getNowTicket(), ticketsAtTheEnd()) << "each lesson's gift paid once";
 }
 
 }  // namespace

@@ -21,15 +21,13 @@ class FeverTest : public LobbyTest {
             if (auto* found = dynamic_cast<FeverLayer*>(child.get())) return found;
         return nullptr;
     }
-    void startFever() {
-        dm().setIsFeaverMode(true);
-        director().getEventDispatcher()->dispatchCustomEvent(GameEvents::StartFeverTime);
-    }
+    void startFever() { ASSERT_TRUE(dm().fever().start().isDone()); }
 };
 
 TEST_F(FeverTest, TheGaugeEmptiesWithTheFeverSecondsAndStopsAtZero) {
     boot({.maxCharaCount = 2, .time = 1000, .feverTime = 30});
-    events.listen(GameEvents::EndFeverTime);
+    int ends = 0;
+    auto watch = dm().changes().on<change::Fever>([&](const change::Fever& c) { ends += !c.on; });
     ASSERT_NE(veil(), nullptr);
     EXPECT_FALSE(veil()->isVisible());
     startFever();
@@ -44,7 +42,7 @@ TEST_F(FeverTest, TheGaugeEmptiesWithTheFeverSecondsAndStopsAtZero) {
     frames(1);
     EXPECT_NEAR(veil()->getGauge()->getPercentage(), 50, 100.0 / 30 + 0.01);
     advanceSeconds(15);
-    EXPECT_EQ(events.count(GameEvents::EndFeverTime), 1);
+    EXPECT_EQ(ends, 1);
     frames(30);
     EXPECT_FLOAT_EQ(veil()->getGauge()->getPercentage(), 0);
     EXPECT_FALSE(veil()->isVisible()) << "hidden once its fade has ended";

@@ -46,8 +46,7 @@ TEST_F(LobbyScreenshotTest, VisitorsACatchAndFeverTime) {
     EXPECT_NE(caught->getChildByName("coinup"), nullptr);
     shoot("lobby-catch.png");
 
-    dm().setIsFeaverMode(true);
-    director().getEventDispatcher()->dispatchCustomEvent(GameEvents::StartFeverTime);
+    ASSERT_TRUE(dm().fever().start().isDone());
     advanceSeconds(15);
     frames(20);
     shoot("lobby-fever.png");

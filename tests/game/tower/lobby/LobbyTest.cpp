@@ -50,17 +50,19 @@ TEST_F(LobbyTest, OneSwipeCatchesEveryVisitorItCrosses) {
     EXPECT_EQ(analyticsCount("\"action\":\"chara\""), 3);
 }
 
-TEST_F(LobbyTest, ACatchWalksIntoTheShopAndCountsWhenInside) {
+TEST_F(LobbyTest, ACatchIsPaidAndCountedAtTheTapAndWalksIntoTheShop) {
     boot({.maxCharaCount = 1, .time = 1, .makeMoney = 7});
     frames(10);
     ASSERT_EQ(visitors(), 1);
     LobbyCharactorLayer* chara = lobby()->getCharactors().front();
     chara->stopAllActions();
     chara->setPosition(500, 50);
+    const double coins = dm().getMoneyInHand();
     ASSERT_TRUE(lobby()->touchPointCheck({540, 100}));
     EXPECT_TRUE(chara->getIsLeftChara()) << "it turns toward the right-hand door";
     EXPECT_NE(lobby()->getChildByName("lobbyVisitor"), nullptr);
-    EXPECT_EQ(dm().getCatchNumber(), 0) << "counted once inside, not at the tap";
+    EXPECT_EQ(dm().getCatchNumber(), 1) << "counted with its pay, at the tap";
+    EXPECT_DOUBLE_EQ(dm().getMoneyInHand(), coins + 7);
     // Its reward reads in front of the street: nothing of the lobby is drawn over it.
     for (const auto& child : lobby()->getChildren()) {
         if (child.get() == chara) continue;
@@ -108,7 +110,8 @@ TEST_F(LobbyTest, OnlyOneFeverVisitorWalksAtATime) {
 
 TEST_F(LobbyTest, CatchingTheFeverVisitorStartsFeverWithoutCountingACatch) {
     boot({.maxCharaCount = 2, .time = 1, .feverPer = 1001, .feverTime = 30});
-    events.listen(GameEvents::StartFeverTime);
+    int starts = 0;
+    auto watch = dm().changes().on<change::Fever>([&](const change::Fever& c) { starts += c.on; });
     frames(5);
     LobbyCharactorLayer* fever = nullptr;
     for (LobbyCharactorLayer* c : lobby()->getCharactors())
@@ -119,7 +122,7 @@ TEST_F(LobbyTest, CatchingTheFeverVisitorStartsFeverWithoutCountingACatch) {
     const double money = dm().getMoneyInHand();
     ASSERT_TRUE(lobby()->touchPointCheck({260, 100}));
     EXPECT_TRUE(dm().getIsFeaverMode());
-    EXPECT_EQ(events.count(GameEvents::StartFeverTime), 1);
+    EXPECT_EQ(starts, 1);
     EXPECT_EQ(analyticsCount("\"category\":\"lobby\",\"action\":\"fever\""), 1);
     seconds(2);
     EXPECT_EQ(dm().getCatchNumber(), 0);
