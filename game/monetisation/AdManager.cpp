@@ -137,7 +137,7 @@ void AdManager::showInterstitial() {
             AdUtils::getInstance()->showInterstitial();
             break;
         case 2:
-            if (movieOffer) movieOffer();
+            offerMovie();
             break;
         default:
             engine::log("AdManager: interstitial weights are all 0; nothing shown");

@@ -37,6 +37,10 @@ class AdManager {
     // What an interstitial drawn as the reward movie shows: the tower installs its offer ("動画を見て
     // チケットをもらおう"); without one nothing is shown.
     void setMovieOffer(std::function<void()> offer) { movieOffer = std::move(offer); }
+    // Puts the reward movie's offer on screen through the installed hook (nothing without one).
+    void offerMovie() {
+        if (movieOffer) movieOffer();
+    }
     int getBannertType() const { return bannerType; }
 
     // The weights as last loaded, for tests and the studio.

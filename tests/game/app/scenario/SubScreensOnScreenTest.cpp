@@ -12,6 +12,7 @@
 #include "engine/ui/TableView.h"
 #include "game/app/scenario/NodeQuery.h"
 #include "game/dialogs/AlertLayer.h"
+#include "game/monetisation/AdManager.h"
 #include "game/services/GameEvents.h"
 #include "game/settings/SettingLayer.h"
 #include "game/shops/ShopSelectScene.h"
@@ -192,7 +193,7 @@ TEST_F(SubScreensOnScreenTest, StampCardShopListStockingListAndAlerts) {
     check(screen<AlertLayer>(), "alert");
     driver->backKey();
     driver->stepSeconds(0.5);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::ShowMovieAlert);
+    AdManager::getInstance()->offerMovie();
     driver->stepSeconds(0.5);
     check(screen<AlertLayer>(), "movie_offer");
 }
