@@ -44,6 +44,7 @@ u, ins { text-decoration: underline; }
 s, del, strike { text-decoration: line-through; }
 a[href] { color: #0000ee; text-decoration: underline; }
 img, button, input { display: inline-block; }
+br { display: block; }
 table { display: table; border-spacing: 2px; }
 thead { display: table-header-group; }
 tbody { display: table-row-group; }
@@ -498,8 +499,10 @@ std::string HtmlPage::targetAt(const Vec2& pagePoint) const {
     litehtml::element::ptr hit = root->get_element_by_point(x, y, x, y);
     const auto& links = container_->options().elementLinks;
     const std::string& base = container_->baseUrl();
-    for (litehtml::element::ptr el = hit; el; el = el->parent()) {
+    // Our own element links win over whatever the page put inside them.
+    for (litehtml::element::ptr el = hit; el; el = el->parent())
         if (auto link = links.find(attr(el, "id")); link != links.end()) return link->second;
+    for (litehtml::element::ptr el = hit; el; el = el->parent()) {
         const std::string tag = lowerAscii(el->get_tagName() ? el->get_tagName() : "");
         if (tag == "a" && *attr(el, "href")) return resolveUrl(base, attr(el, "href"));
         const std::string type = lowerAscii(attr(el, "type"));

@@ -89,6 +89,14 @@ void WebView::pageFailed(const std::string& url) {
     report(url, "failed");
 }
 
+std::string WebView::hostOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return {};
+    const size_t start = scheme + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 void WebView::navigate(const std::string& url) {
     RefPtr<WebView> keep(this);
     if (!scheme_.empty() && url.rfind(scheme_ + "://", 0) == 0) {

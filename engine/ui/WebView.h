@@ -51,6 +51,9 @@ class WebView : public Widget {
     void setOnDidFailLoading(UrlCallback callback) { didFail_ = std::move(callback); }
     void setOnJSCallback(UrlCallback callback) { jsCallback_ = std::move(callback); }
 
+    // "https://ads.example.com:80/icon?x=1" → "ads.example.com:80"; "" for what is not an address.
+    static std::string hostOf(const std::string& url);
+
     // What the page does when the player follows a link (see above).
     void navigate(const std::string& url);
 

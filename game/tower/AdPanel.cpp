@@ -7,6 +7,8 @@
 #include "engine/layout/Timeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/WebView.h"
+#include "game/services/NativeManager.h"
+#include "game/state/DataManager.h"
 
 using namespace engine;
 
@@ -20,9 +22,11 @@ AdPanel::Built AdPanel::build(bool withIconAd, const Size& visibleSize, const st
         return built;
     }
     // Both hang from their top edge: the header's touch guard reaches 211 units down the screen, and a
-    // panel standing on (10, height - 200) would put its buttons under it, where no tap arrives.
-    panel->setAnchorPoint({0, 1});
-    panel->setPosition(10, visibleSize.height - (withIconAd ? 100 : 200));
+    // panel standing on (10, height - 200) would put its buttons under it, where no tap arrives. They
+    // keep their height and margin but stand at the right edge: every floor's name is written at the
+    // left of its bar, and a panel on the left lay over the names as the tower scrolled beneath it.
+    panel->setAnchorPoint({1, 1});
+    panel->setPosition(visibleSize.width - 10, visibleSize.height - (withIconAd ? 100 : 200));
 
     Node* raw = panel.get();
     auto swallow = EventListenerTouchOneByOne::create();
@@ -45,6 +49,15 @@ AdPanel::Built AdPanel::build(bool withIconAd, const Size& visibleSize, const st
             icon->setName("iconAdView");
             icon->setAnchorPoint({0, 1});
             icon->setContentSize({154, 154});
+            icon->setScrollEnabled(false);
+            // The icon ad's page is one tile: whatever it links to (the advertised app's store page)
+            // opens outside the game, never inside the tile.
+            icon->setOnShouldStartLoading([](ui::WebView*, const std::string& address) {
+                logf("AdPanel: icon ad %s opened outside the game", address.c_str());
+                DataManager::getInstance()->setOKForeGround(true);
+                NativeManager::getInstance()->openURL(address.c_str());
+                return false;
+            });
             icon->loadURL(iconAdURL);
             icon->setPosition(3, raw->getContentSize().height - 20);
             built.iconAdView = icon.get();
