@@ -17,7 +17,9 @@ namespace engine::ui {
 // the fallback page shows instead; a missing picture is logged and leaves its box empty.
 class WebViewHtmlBackend : public WebViewBackend {
   public:
-    static constexpr size_t kMaxPageBytes = 2u << 20;
+    // A page of 512 KB of short paragraphs takes 0.3 s and 70 MB to lay out; one of 2 MB, 1.2 s and
+    // 270 MB. A house-ad page is a few kilobytes.
+    static constexpr size_t kMaxPageBytes = 512u << 10;
     // Pictures larger than this across or down are not decoded.
     static constexpr int kMaxImageSide = 4096;
 

@@ -51,9 +51,9 @@ class WebPagesOnScreenTest : public lh_test::BootedGameFixture {
     // Taps the first point of the view whose tap makes `happened` true: the page decides where its
     // links are, the test only knows what they lead to.
     template <class Pred>
-    bool tapPageUntil(ui::WebView& view, Pred happened) {
+    bool tapPageUntil(ui::WebView& view, Pred happened, float fromY = 8) {
         const Size size = view.getContentSize();
-        for (float y = 8; y < size.height; y += 12)
+        for (float y = fromY; y < size.height; y += 12)
             for (float x = 8; x < size.width; x += 12) {
                 view.getBackend()->tap({x, y});
                 if (happened()) return true;
@@ -128,14 +128,12 @@ TEST_F(WebPagesOnScreenTest, TheAdWallShowsItsOffersAndClosesOnlyThroughItsClose
     for (const char* offer : {"ちょうちん横丁", "小判どろぼう", "ネオン商店街", "夜市すごろく", "×"})
         EXPECT_NE(text.find(offer), std::string::npos) << offer << " in " << text;
 
-    // The first tap that leads anywhere: an offer's GET (recorded, opened outside) or the close mark.
+    // Below the heading: the first offer's GET opens its store page outside the game, and the wall stays.
     RefPtr<AdWallView> keep(wall);
-    ASSERT_TRUE(tapPageUntil(*wall, [&] { return !openedUrls().empty() || !wall->getParent(); }));
-    if (wall->getParent()) {
-        EXPECT_NE(openedUrls().back().find("https://play.google.com/store/apps/details?id=jp.co.sorano."),
-                  std::string::npos);
-        ASSERT_TRUE(tapPageUntil(*wall, [&] { return !wall->getParent(); }));
-    }
+    ASSERT_TRUE(tapPageUntil(*wall, [&] { return !openedUrls().empty() || !wall->getParent(); }, 160));
+    ASSERT_NE(wall->getParent(), nullptr) << "nothing but the close element closes the wall";
+    EXPECT_EQ(openedUrls().back(), "https://play.google.com/store/apps/details?id=jp.co.sorano.chochinyokocho");
+    EXPECT_TRUE(tapPageUntil(*wall, [&] { return !wall->getParent(); }));
     driver->stepFrames(1);
     EXPECT_EQ(driver->find("adWallView"), nullptr) << "the close element closes the wall";
 }
