@@ -109,7 +109,7 @@ const char* attr(const litehtml::element::ptr& el, const char* name) {
 
 // The document container: litehtml asks it for fonts, sizes and pictures while it lays out, and
 // hands it boxes, text and borders to draw.
-class HtmlPage::Container : public litehtml::document_container {
+class HtmlPage::Container final : public litehtml::document_container {
   public:
     struct Font {
         std::string name;

@@ -218,10 +218,12 @@ TEST_F(WebViewTest, ARevealedElementShowsAndLeadsToOurAddress) {
 
 TEST_F(WebViewTest, APageFromTheServerBringsItsStylesheetAndPicturesAndAMissingOneLeavesAnEmptyBox) {
     serve("house/index.html", R"(<html><head><link rel="stylesheet" href="style.css"></head>
-        <body><div class="band"></div><img src="/art/lantern.svg"><img src="gone.png" width="30" height="30">
+        <body><div class="band"></div><img src="/art/lantern.svg"><img src="gone.png" width="30" height="30"><img src="/art/huge.svg">
         <p>お知らせ</p></body></html>)");
     serve("house/style.css", "body { margin: 0; background: #141233; color: #fff2cc; } .band { height: 30px; background: #d2313f; }");
     serve("art/lantern.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="40"><rect width="60" height="40" fill="#f5b83d"/></svg>)");
+    // A few bytes that would decode to a picture of a hundred megabytes.
+    serve("art/huge.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="5000" height="5000"><rect width="5000" height="5000"/></svg>)");
     const std::string base = startServer();
     web->loadURL(base + "/house/index.html");
     settle();
@@ -234,6 +236,7 @@ TEST_F(WebViewTest, APageFromTheServerBringsItsStylesheetAndPicturesAndAMissingO
     EXPECT_TRUE(near(canvas.pixel(40, 320 - 30 - 20), kGold)) << "the picture below it" << std::hex << canvas.pixel(40, 270);
     EXPECT_NE(web->getPageText().find("お知らせ"), std::string::npos);
     EXPECT_EQ(linesContaining("gone.png"), 1) << "the missing picture, logged once";
+    EXPECT_EQ(linesContaining("huge.svg not read (larger than 4096"), 1);
     EXPECT_EQ(linesContaining("lantern.svg"), 0);
 }
 
