@@ -100,6 +100,38 @@ std::string percentEncode(std::string_view s) {
     return out;
 }
 
+// litehtml's stylesheet reader never returns from a comment left open after a line break, so every
+// style sheet it reads has its last comment closed first.
+std::string closeCssComments(std::string_view css) {
+    size_t at = 0;
+    while ((at = css.find("/*", at)) != std::string_view::npos) {
+        const size_t end = css.find("*/", at + 2);
+        if (end == std::string_view::npos) return std::string(css) + "*/";
+        at = end + 2;
+    }
+    return std::string(css);
+}
+
+// The same for the <style> elements of a page (each up to its "</style" or the end of the text).
+std::string closeStyleComments(std::string_view html) {
+    std::string lower(html);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    std::string out;
+    size_t done = 0, at = 0;
+    while ((at = lower.find("<style", at)) != std::string::npos) {
+        const size_t open = lower.find('>', at);
+        if (open == std::string::npos) break;
+        size_t close = lower.find("</style", open);
+        if (close == std::string::npos) close = lower.size();
+        out.append(html.substr(done, open + 1 - done));
+        out += closeCssComments(html.substr(open + 1, close - open - 1));
+        done = at = close;
+    }
+    out.append(html.substr(done));
+    return out;
+}
+
 const char* attr(const litehtml::element::ptr& el, const char* name) {
     const char* value = el->get_attr(name);
     return value ? value : "";
@@ -384,7 +416,7 @@ class HtmlPage::Container final : public litehtml::document_container {
             remember(missingStylesheets, address);
             return;
         }
-        text = found->second;
+        text = closeCssComments(found->second);
         baseurl = address;
     }
     void get_client_rect(litehtml::position& client) const override {
@@ -457,11 +489,11 @@ std::unique_ptr<HtmlPage> HtmlPage::parse(std::string_view html, const Options& 
     std::unique_ptr<HtmlPage> page(new HtmlPage());
     page->container_ = std::make_unique<Container>(options, resources);
     // litehtml reads C strings: a NUL inside the bytes would end the page early; it reads as a space.
-    std::string text(html);
+    std::string text = closeStyleComments(html);
     std::replace(text.begin(), text.end(), '\0', ' ');
     litehtml::css userStyles;
     if (!options.extraCss.empty()) {
-        userStyles.parse_stylesheet(options.extraCss.c_str(), options.baseUrl.c_str(), nullptr,
+        userStyles.parse_stylesheet(closeCssComments(options.extraCss).c_str(), options.baseUrl.c_str(), nullptr,
                                     litehtml::media_query_list::ptr());
         userStyles.sort_selectors();
     }

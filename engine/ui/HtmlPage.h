@@ -8,6 +8,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
 
 namespace litehtml {
 class document;
@@ -15,8 +16,7 @@ class document;
 
 namespace engine {
 class Renderer;
-class Texture;
-}  // namespace engine
+}
 
 namespace engine::ui {
 

@@ -282,6 +282,10 @@ TEST_F(WebViewTest, APageThatCannotBeReadIsLoggedOnceAndShowsThePlainFallback) {
     canvas.draw(*scene);
     EXPECT_FALSE(web->isShowingFallback());
     EXPECT_NE(web->getPageText().find("割れた"), std::string::npos);
+    // A style sheet's comment left open after a line break (litehtml's reader would never return).
+    web->loadHTMLString("<p>まだ読める</p><style>\n/* never closed");
+    frames();
+    EXPECT_EQ(web->getPageText(), "まだ読める");
 }
 
 TEST(HtmlPageUrls, RelativeAddressesResolveAsABrowserResolvesThem) {
