@@ -48,14 +48,17 @@ class WebPagesOnScreenTest : public lh_test::BootedGameFixture {
             },
             5);
     }
-    // Taps the first point of the view whose tap makes `happened` true: the page decides where its
-    // links are, the test only knows what they lead to.
+    // Taps the view all over, through the real touch dispatcher, until `happened` holds: the page
+    // decides where its links are, the test only knows what they lead to. `fromY` is in units from the
+    // view's top.
     template <class Pred>
     bool tapPageUntil(ui::WebView& view, Pred happened, float fromY = 8) {
+        RefPtr<ui::WebView> keep(&view);
         const Size size = view.getContentSize();
         for (float y = fromY; y < size.height; y += 12)
             for (float x = 8; x < size.width; x += 12) {
-                view.getBackend()->tap({x, y});
+                if (!view.getParent()) return happened();
+                driver->tapAt(view.convertToWorldSpace({x, size.height - y}));
                 if (happened()) return true;
             }
         return false;
@@ -114,6 +117,13 @@ TEST_F(WebPagesOnScreenTest, TheIconAdShowsItsPageInThePanelAndItsLinkLeavesForT
     ASSERT_TRUE(tapPageUntil(*icon, [&] { return !openedUrls().empty(); }));
     EXPECT_EQ(openedUrls().back(), "https://play.google.com/store/apps/details?id=jp.co.sorano.chochinyokocho");
     EXPECT_NE(driver->find("adPanel/iconAdView"), nullptr);
+
+    // Its close mark closes the icon ad; the zoom and statistics buttons stay where they were.
+    ASSERT_TRUE(driver->tap("adPanel/Button_iconAdClose"));
+    driver->stepFrames(2);
+    EXPECT_EQ(driver->find("adPanel/iconAdView"), nullptr);
+    ASSERT_NE(driver->find("adPanel/Button_1"), nullptr);
+    shoot("icon_ad_closed.png");
 }
 
 TEST_F(WebPagesOnScreenTest, TheAdWallShowsItsOffersAndClosesOnlyThroughItsCloseAddress) {

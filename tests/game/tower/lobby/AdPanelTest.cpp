@@ -65,6 +65,26 @@ TEST_P(AdPanelKindTest, WithAdsTheIconAdSitsAboveTheButtonsElseOnlyTheButtons) {
 
 INSTANTIATE_TEST_SUITE_P(AdsShownOrNot, AdPanelKindTest, ::testing::Bool());
 
+TEST_F(AdPanelTest, TheIconAdsCloseMarkLeavesThePanelWithItsButtons) {
+    boot({});
+    ASSERT_NE(panel(), nullptr);
+    auto* close = panel()->findChildByName("Button_iconAdClose");
+    ASSERT_NE(close, nullptr);
+    const Rect box = close->getBoundingBox();
+    tapAt(close->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()}));
+    frames(2);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->findChildByName("iconAdView"), nullptr);
+    EXPECT_NE(panel()->findChildByName("Button_1"), nullptr);
+    EXPECT_NE(panel()->findChildByName("Button_2"), nullptr);
+    // The scene no longer holds the closed view: other views come and go without it.
+    scene_->openIsOtherViewMode(true);
+    scene_->openIsOtherViewMode(false);
+    int panels = 0;
+    for (const auto& child : scene_->getChildren()) panels += child->getName() == "adPanel";
+    EXPECT_EQ(panels, 1);
+}
+
 TEST_F(AdPanelTest, TheWallLeavesOnlyOnItsCloseAddress) {
     boot({});
     director().getEventDispatcher()->dispatchCustomEvent(GameEvents::ShowAppWebWall);
