@@ -5,7 +5,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/render/Renderer.h"
+#if LH_WEBVIEW_LITEHTML
 #include "engine/ui/WebViewHtmlBackend.h"
+#endif
 
 namespace engine::ui {
 
@@ -17,6 +19,23 @@ WebViewBackendFactory& backendFactory() {
     static WebViewBackendFactory factory;
     return factory;
 }
+
+#if !LH_WEBVIEW_LITEHTML
+// A build without litehtml and without a backend of its own: the view reports every load as shown
+// and draws nothing, so that the screens around it still run.
+class BlankBackend : public WebViewBackend {
+  public:
+    explicit BlankBackend(WebView& view) : view_(view) {}
+    void load(const std::string& url) override { view_.pageFinished(url); }
+    void loadHTMLString(const std::string&, const std::string& baseUrl) override { view_.pageFinished(baseUrl); }
+    void setFallbackHTML(const std::string&) override {}
+    void revealElementAsLink(const std::string&, const std::string&) override {}
+    void evaluateJS(const std::string&) override {}
+
+  private:
+    WebView& view_;
+};
+#endif
 }  // namespace
 
 RefPtr<WebView> WebView::create() {
@@ -35,7 +54,11 @@ bool WebView::init() {
     setTouchEnabled(true);
     setSwallowTouches(true);
     if (backendFactory()) backend_ = backendFactory()(*this);
+#if LH_WEBVIEW_LITEHTML
     if (!backend_) backend_ = std::make_unique<WebViewHtmlBackend>(*this);
+#else
+    if (!backend_) backend_ = std::make_unique<BlankBackend>(*this);
+#endif
     setContentSize({600, 800});
     return true;
 }
