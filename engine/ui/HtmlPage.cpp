@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <tuple>
 
@@ -285,8 +286,8 @@ class HtmlPage::Container final : public litehtml::document_container {
                 continue;
             }
             const bool cjk = isCjk(c);
-            const bool joins = !word.empty() && (neverStartsLine(c) || neverEndsLine(last) ||
-                                                 (!cjk && !wordIsCjk && word.size() < kLongestWordBytes));
+            const bool joins = !word.empty() && word.size() < kLongestWordBytes &&
+                               (neverStartsLine(c) || neverEndsLine(last) || (!cjk && !wordIsCjk));
             if (!joins) flush();
             if (word.empty()) wordIsCjk = cjk;
             word += bytes;

@@ -148,6 +148,18 @@ TEST_F(WebViewTest, JapaneseWrapsBetweenCharactersButNotBeforeClosingPunctuation
     const float height = web->getPageSize().height;
     EXPECT_GT(height, 2.5f * 20) << height;
     EXPECT_LT(height, 4.5f * 30) << height;
+
+    // One endless word, Latin or a run of punctuation that may not start a line, is cut into pieces
+    // of 256 bytes that wrap: the page is at most one piece wide, not one picture 400 000 pixels across.
+    for (const std::string& unit : {std::string("a"), std::string("、")}) {
+        std::string endless;
+        for (int i = 0; i < 20000; ++i) endless += unit;
+        web->loadHTMLString("<body style=\"margin:0;font-size:20px\">" + endless + "</body>");
+        frames();
+        canvas.draw(*scene);
+        EXPECT_LT(web->getPageSize().width, 100 + 256 * 20 + 1) << unit;
+        EXPECT_GT(web->getPageSize().height, 20 * 20) << unit;
+    }
 }
 
 TEST_F(WebViewTest, APageAskingForItsOwnWidthIsScaledToFillTheView) {
