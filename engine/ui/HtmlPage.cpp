@@ -65,6 +65,8 @@ constexpr const char* kRoundedFont = "FOT-AraletStd-DB.otf";
 // A word longer than this is cut into pieces: a page of one endless word must not become one
 // picture of a million pixels across.
 constexpr size_t kLongestWordBytes = 256;
+constexpr int kSmallestFont = 6;
+constexpr int kLargestFont = 96;
 // A background picture repeats at most this often per box.
 constexpr int kMostTiles = 2048;
 
@@ -189,7 +191,9 @@ class HtmlPage::Container final : public litehtml::document_container {
     litehtml::uint_ptr create_font(const char* faceName, int size, int weight, litehtml::font_style,
                                    unsigned int decoration, litehtml::font_metrics* fm) override {
         Font font;
-        font.size = std::clamp(size, 1, 400);
+        // Every size opened stays open in the font registry for the game's life: a page gets the sizes
+        // a phone's text can sensibly take, not one face per size it can name.
+        font.size = std::clamp(size, kSmallestFont, kLargestFont);
         font.decoration = decoration;
         font.name = weight >= 600 ? kBoldFont : kRegularFont;
         // The first family named; our rounded face by its name, everything else by weight.
