@@ -36,6 +36,8 @@ const char* contentTypeFor(const fs::path& file) {
     if (ext == ".txt") return "text/plain; charset=utf-8";
     if (ext == ".html") return "text/html; charset=utf-8";
     if (ext == ".png") return "image/png";
+    if (ext == ".css") return "text/css; charset=utf-8";
+    if (ext == ".svg") return "image/svg+xml";
     return "application/octet-stream";
 }
 

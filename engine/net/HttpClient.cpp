@@ -106,7 +106,7 @@ HttpRequestId HttpClient::send(HttpRequest request) {
 void HttpClient::start(HttpRequestId id, HttpRequest request) {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
-    transfer->maxBody = maxBodyBytes_;
+    transfer->maxBody = request.maxBodyBytes.value_or(maxBodyBytes_);
     transfer->easy = curl_easy_init();
     if (!transfer->easy) {
         queueFailure(id, std::move(request), "could not create a transfer");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ struct HttpRequest {
     std::string tag;
     // Unset: the client's defaults at the time of sending.
     std::optional<HttpTimeouts> timeouts;
+    // A larger body fails the request; unset: the client's cap.
+    std::optional<size_t> maxBodyBytes;
 };
 
 }  // namespace engine

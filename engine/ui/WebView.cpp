@@ -1,99 +1,123 @@
 #include "engine/ui/WebView.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "engine/core/Director.h"
+#include "engine/core/Touch.h"
+#include "engine/render/Renderer.h"
+#if LH_WEBVIEW_LITEHTML
+#include "engine/ui/WebViewHtmlBackend.h"
+#endif
 
 namespace engine::ui {
 
 namespace {
-constexpr float kBarHeight = 48.0f;
+// A touch that moves less than this (design units) before it lifts is a tap.
+constexpr float kTapSlop = 12.0f;
 
-// "https://ads.example.com/icon?x=1" → "ads.example.com"; what is not an address stays as it is.
-std::string hostOf(const std::string& url) {
-    const size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return url;
-    const size_t start = scheme + 3;
-    const size_t end = url.find_first_of("/?#", start);
-    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+WebViewBackendFactory& backendFactory() {
+    static WebViewBackendFactory factory;
+    return factory;
 }
+
+#if !LH_WEBVIEW_LITEHTML
+// A build without litehtml and without a backend of its own: the view reports every load as shown
+// and draws nothing, so that the screens around it still run.
+class BlankBackend : public WebViewBackend {
+  public:
+    explicit BlankBackend(WebView& view) : view_(view) {}
+    void load(const std::string& url) override { view_.pageFinished(url); }
+    void loadHTMLString(const std::string&, const std::string& baseUrl) override { view_.pageFinished(baseUrl); }
+    void setFallbackHTML(const std::string&) override {}
+    void revealElementAsLink(const std::string&, const std::string&) override {}
+    void evaluateJS(const std::string&) override {}
+
+  private:
+    WebView& view_;
+};
+#endif
 }  // namespace
 
 RefPtr<WebView> WebView::create() {
     return engine::create<WebView>();
 }
 
+WebView::~WebView() = default;
+
+void WebView::setBackendFactory(WebViewBackendFactory factory) {
+    backendFactory() = std::move(factory);
+}
+
 bool WebView::init() {
     if (!Widget::init()) return false;
     setAnchorPoint({0.5f, 0.5f});
     setTouchEnabled(true);
-    page_ = LayerColor::create({245, 238, 225, 255}, 0, 0);
-    bar_ = LayerColor::create({32, 24, 64, 255}, 0, 0);
-    address_ = Label::createWithSystemFont("", "HiraKakuProN-W3", 18, {}, TextHAlignment::LEFT,
-                                           TextVAlignment::CENTER);
-    close_ = Label::createWithSystemFont("×", "HiraKakuProN-W3", 28);
-    host_ = Label::createWithSystemFont("", "HiraKakuProN-W3", 20, {}, TextHAlignment::CENTER,
-                                        TextVAlignment::CENTER);
-    if (!address_ || !close_ || !host_) return false;
-    host_->setTextColor({32, 24, 64, 255});
-    host_->setAnchorPoint({0.5f, 0.5f});
-    address_->setAnchorPoint({0, 0.5f});
-    addChild(page_);
-    addChild(bar_);
-    addChild(address_);
-    addChild(close_);
-    addChild(host_);
-    addTouchEventListener([this](Ref*, TouchEventType type) {
-        if (type != TouchEventType::ENDED) return;
-        Vec2 local = convertToNodeSpace(getTouchEndPosition());
-        const Size& size = getContentSize();
-        if (local.y > size.height - kBarHeight && local.x > size.width - kBarHeight) setVisible(false);
-    });
+    setSwallowTouches(true);
+    if (backendFactory()) backend_ = backendFactory()(*this);
+#if LH_WEBVIEW_LITEHTML
+    if (!backend_) backend_ = std::make_unique<WebViewHtmlBackend>(*this);
+#else
+    if (!backend_) backend_ = std::make_unique<BlankBackend>(*this);
+#endif
     setContentSize({600, 800});
     return true;
 }
 
-void WebView::setContentSize(const Size& size) {
-    Widget::setContentSize(size);
-    layoutChrome();
-}
-
-void WebView::layoutChrome() {
-    if (!page_) return;
-    const Size& size = getContentSize();
-    page_->setContentSize(size);
-    bar_->setContentSize({size.width, kBarHeight});
-    bar_->setPosition(0, size.height - kBarHeight);
-    address_->setPosition(12, size.height - kBarHeight * 0.5f);
-    fitAddress();
-    close_->setPosition(size.width - kBarHeight * 0.5f, size.height - kBarHeight * 0.5f);
-    // The page itself is not drawn here: its body names the site, readable at any size of the view.
-    const float body = std::max(1.0f, size.height - kBarHeight);
-    host_->setDimensions(std::max(1.0f, size.width - 16), body - 16);
-    host_->setPosition(size.width * 0.5f, body * 0.5f);
-}
-
-void WebView::fitAddress() {
-    // One line; a long address shrinks to fit beside the close control instead of wrapping.
-    float room = std::max(1.0f, getContentSize().width - kBarHeight - 16);
-    float width = address_->getContentSize().width;
-    address_->setScale(width > room ? room / width : 1.0f);
-}
-
 void WebView::loadURL(const std::string& url) {
     url_ = url;
-    address_->setString(url);
-    fitAddress();
-    host_->setString(hostOf(url));
-    unsigned generation = ++loadGeneration_;
-    // A real page finishes loading later; report it on the next frame, and only for the latest load.
+    ++loadGeneration_;
+    backend_->load(url);
+}
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+    url_ = baseURL;
+    ++loadGeneration_;
+    backend_->loadHTMLString(html, baseURL);
+}
+
+void WebView::setFallbackHTML(const std::string& html) {
+    backend_->setFallbackHTML(html);
+}
+
+void WebView::evaluateJS(const std::string& script) {
+    scripts_.push_back(script);
+    backend_->evaluateJS(script);
+}
+
+void WebView::revealElementAsLink(const std::string& id, const std::string& url) {
+    backend_->revealElementAsLink(id, url);
+}
+
+void WebView::setScrollEnabled(bool enabled) {
+    backend_->setScrollEnabled(enabled);
+}
+
+void WebView::report(const std::string& url, const char* key) {
+    const unsigned generation = loadGeneration_;
     scheduleOnce(
-        [this, generation](float) {
-            if (generation != loadGeneration_ || !didFinish_) return;
+        [this, generation, url, key](float) {
+            if (generation != loadGeneration_) return;
             RefPtr<WebView> keep(this);
-            didFinish_(this, url_);
+            const UrlCallback& now = std::string_view(key) == "finished" ? didFinish_ : didFail_;
+            if (now) now(this, url);
         },
-        0.0f, "webview.finished." + std::to_string(generation));
+        0.0f, std::string("webview.") + key + "." + std::to_string(generation));
+}
+
+void WebView::pageFinished(const std::string& url) {
+    report(url, "finished");
+}
+
+void WebView::pageFailed(const std::string& url) {
+    report(url, "failed");
+}
+
+std::string WebView::hostOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return {};
+    const size_t start = scheme + 3;
+    const size_t end = url.find_first_of("/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 void WebView::navigate(const std::string& url) {
@@ -104,6 +128,49 @@ void WebView::navigate(const std::string& url) {
     }
     if (shouldStart_ && !shouldStart_(this, url)) return;
     loadURL(url);
+}
+
+void WebView::setVisible(bool visible) {
+    Widget::setVisible(visible);
+    if (!visible) backend_->place({}, false);
+}
+
+void WebView::onExit() {
+    backend_->place({}, false);
+    Widget::onExit();
+}
+
+void WebView::draw(Renderer& renderer, const AffineTransform& world) {
+    const Size& size = getContentSize();
+    const Rect box = world.apply(Rect{0, 0, size.width, size.height});
+    backend_->place(box, true);
+    renderer.pushClip(box);
+    if (!renderer.isClipEmpty()) backend_->draw(renderer, world, size, getDisplayedOpacity());
+    renderer.popClip();
+}
+
+bool WebView::onTouchBegan(Touch* touch) {
+    if (!Widget::onTouchBegan(touch)) return false;
+    lastTouchY_ = convertToNodeSpace(touch->getLocation()).y;
+    dragged_ = false;
+    return true;
+}
+
+void WebView::onTouchMoved(Touch* touch) {
+    const Vec2 start = convertToNodeSpace(touch->getStartLocation());
+    const Vec2 now = convertToNodeSpace(touch->getLocation());
+    if (std::hypot(now.x - start.x, now.y - start.y) > kTapSlop) dragged_ = true;
+    if (dragged_) backend_->scrollBy(now.y - lastTouchY_);
+    lastTouchY_ = now.y;
+    Widget::onTouchMoved(touch);
+}
+
+void WebView::onTouchEnded(Touch* touch) {
+    const Vec2 local = convertToNodeSpace(touch->getLocation());
+    const bool tapped = !dragged_ && hitTest(touch->getLocation());
+    RefPtr<WebView> keep(this);
+    Widget::onTouchEnded(touch);
+    if (tapped) backend_->tap({local.x, getContentSize().height - local.y});
 }
 
 }  // namespace engine::ui

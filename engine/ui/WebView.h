@@ -1,19 +1,23 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/render/LayerColor.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/WebViewBackend.h"
 
 namespace engine::ui {
 
-// A web view of our own. It does not render HTML: on the desktop it shows the address it holds and a
-// close control. It keeps the contract screens rely on: loading reports page-finished on the next
-// frame, navigations to the registered script scheme ("scheme://...") go to the script callback
-// instead of loading, and scripts are accepted (and recorded) for the page.
+// A web view: a page shown inside the view's rectangle, clipped to it and scrolled by dragging. The
+// page comes from its backend (WebViewBackend.h); the engine's own renders HTML and CSS with litehtml.
+//
+// The delegate is the three callbacks below. Following a link or pressing a form's button navigates:
+// an address of the registered script scheme ("scheme://...") goes to the script callback and is not
+// loaded; any other goes to the should-start callback, and is loaded unless that refuses it (which is
+// where a screen records an install address and opens it outside the game). Page-finished is
+// reported on a frame after the page shows, never from inside loadURL; only the latest load reports.
 class WebView : public Widget {
   public:
     using UrlCallback = std::function<void(WebView* sender, const std::string& url)>;
@@ -21,38 +25,72 @@ class WebView : public Widget {
 
     static RefPtr<WebView> create();
     bool init() override;
+    ~WebView() override;
+
+    // Every view made from now on gets its backend from `factory`; null: the engine's own.
+    static void setBackendFactory(WebViewBackendFactory factory);
 
     void loadURL(const std::string& url);
+    // A page given as text; links and pictures are read against `baseURL`.
+    void loadHTMLString(const std::string& html, const std::string& baseURL = {});
     const std::string& getURL() const { return url_; }
     void reload() { loadURL(url_); }
+    // Shown instead of a page that cannot be read; a plain notice unless set.
+    void setFallbackHTML(const std::string& html);
     void setJavascriptInterfaceScheme(const std::string& scheme) { scheme_ = scheme; }
-    void evaluateJS(const std::string& script) { scripts_.push_back(script); }
+    void evaluateJS(const std::string& script);
     const std::vector<std::string>& getEvaluatedScripts() const { return scripts_; }
+    // Shows the page's element with this id and makes a tap on it navigate to `url`.
+    void revealElementAsLink(const std::string& id, const std::string& url);
+    // Off: drags do not move the page (taps still follow links).
+    void setScrollEnabled(bool enabled);
+    void setBounces(bool) {}
 
     void setOnShouldStartLoading(ShouldStartCallback callback) { shouldStart_ = std::move(callback); }
     void setOnDidFinishLoading(UrlCallback callback) { didFinish_ = std::move(callback); }
+    void setOnDidFailLoading(UrlCallback callback) { didFail_ = std::move(callback); }
     void setOnJSCallback(UrlCallback callback) { jsCallback_ = std::move(callback); }
 
-    // What the page does when the player follows a link: a script-scheme URL is reported, anything else
-    // is loaded unless the should-start callback refuses it.
+    // "https://ads.example.com:80/icon?x=1" → "ads.example.com:80"; "" for what is not an address.
+    static std::string hostOf(const std::string& url);
+
+    // What the page does when the player follows a link (see above).
     void navigate(const std::string& url);
-    void setContentSize(const Size& size) override;
+
+    // The backend's reports (WebViewBackend.h).
+    void pageFinished(const std::string& url);
+    void pageFailed(const std::string& url);
+
+    // What the page shows, for tests and the node tree.
+    std::string getPageText() const { return backend_ ? backend_->pageText() : std::string(); }
+    float getScrollY() const { return backend_ ? backend_->scrollY() : 0.0f; }
+    Size getPageSize() const { return backend_ ? backend_->pageSize() : Size{}; }
+    bool isShowingFallback() const { return backend_ && backend_->isShowingFallback(); }
+    WebViewBackend* getBackend() const { return backend_.get(); }
+
+    void setVisible(bool visible) override;
+    void onExit() override;
+    void draw(Renderer& renderer, const AffineTransform& world) override;
+
+  protected:
+    bool onTouchBegan(Touch* touch) override;
+    void onTouchMoved(Touch* touch) override;
+    void onTouchEnded(Touch* touch) override;
 
   private:
-    void layoutChrome();
-    void fitAddress();
+    void report(const std::string& url, const char* key);
+
+    std::unique_ptr<WebViewBackend> backend_;
     std::string url_;
     std::string scheme_;
     std::vector<std::string> scripts_;
     ShouldStartCallback shouldStart_;
     UrlCallback didFinish_;
+    UrlCallback didFail_;
     UrlCallback jsCallback_;
-    RefPtr<LayerColor> page_;
-    RefPtr<LayerColor> bar_;
-    RefPtr<Label> address_;
-    RefPtr<Label> host_;
-    RefPtr<Label> close_;
     unsigned loadGeneration_ = 0;
+    float lastTouchY_ = 0;
+    bool dragged_ = false;
 };
 
 }  // namespace engine::ui

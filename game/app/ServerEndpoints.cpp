@@ -44,6 +44,9 @@ bool useServer(const std::string& baseUrl) {
     }
     setString(doc, "contentServer", baseUrl);
     setString(doc, "timeService", baseUrl);
+    // The desktop stand-ins' house-ad pages (icon ad, wall, banner) come from the same server.
+    setString(doc, "iconAdServer", baseUrl);
+    setString(doc, "adWallServer", baseUrl);
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     doc.Accept(writer);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Points the configuration, ad-document and time-service addresses of AppConfig at one content server
+// Points the configuration, ad-document, time-service and house-ad addresses of AppConfig at one content server
 // (the embedded one, a studio's, or a test's), keeping every other value of the shipped settings file.
 namespace server_endpoints {
 

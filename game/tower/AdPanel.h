@@ -23,7 +23,8 @@ class AdPanel {
     };
 
     // "Layer_ad.csb" with the icon ad when `withIconAd`, else "Layer_zoom.csb"; placed for a screen of
-    // `visibleSize`. Empty when the layout cannot be read.
+    // `visibleSize`. Empty when the layout cannot be read. The icon ad carries a close mark
+    // ("Button_iconAdClose"): it hides the icon ad at once and calls `iconAdClosed`.
     static Built build(bool withIconAd, const engine::Size& visibleSize, const std::string& iconAdURL,
-                       ButtonCallback zoom, ButtonCallback myPage);
+                       ButtonCallback zoom, ButtonCallback myPage, std::function<void()> iconAdClosed = {});
 };

@@ -6,7 +6,7 @@
 
 // The full-screen offer wall. The wall's page has a close element that it hides; once the page is
 // loaded the view shows it and points it at our own close address, and a navigation to that address
-// takes the view off the screen.
+// takes the view off the screen. An offer's install address leaves the game for the store.
 class AdWallView : public engine::ui::WebView {
   public:
     static constexpr const char* kScheme = "lanternhillwall";
@@ -18,9 +18,6 @@ class AdWallView : public engine::ui::WebView {
     static engine::RefPtr<AdWallView> create(const std::string& url);
     using engine::ui::WebView::init;
     bool init(const std::string& url);
-
-    // The desktop stand-in's close control leaves the same way as the page's close element.
-    void setVisible(bool visible) override;
 
   private:
     void close();

@@ -193,18 +193,36 @@ void MainScene::update(float) {
 
 // --- the ad panel with the zoom and statistics buttons, and the ad wall
 
-void MainScene::showLayerAd() {
-    if (!dm()->tutorial().isFinished()) return;
-    if (getChildByName(kAdPanel)) return;
-    const bool withIconAd = AdManager::getInstance()->getIsAdVisible();
+namespace {
+
+// The panel with the icon ad or without it. The icon ad's close mark puts the panel without it in its
+// place on the next frame (the mark's own touch is still being handled when it asks).
+void addAdPanel(MainScene& scene, engine::ui::WebView*& iconAdView, bool withIconAd, const Size& visibleSize) {
     AdPanel::Built built = AdPanel::build(
         withIconAd, visibleSize, AppConfig::getIconAdURL(),
-        [this](Ref* sender, ui::Widget::TouchEventType type) { zoomCallback(sender, type); },
-        [this](Ref* sender, ui::Widget::TouchEventType type) { myPageCallback(sender, type); });
+        [&scene](Ref* sender, ui::Widget::TouchEventType type) { scene.zoomCallback(sender, type); },
+        [&scene](Ref* sender, ui::Widget::TouchEventType type) { scene.myPageCallback(sender, type); },
+        [&scene, &iconAdView, visibleSize] {
+            iconAdView = nullptr;
+            scene.scheduleOnce(
+                [&scene, &iconAdView, visibleSize](float) {
+                    scene.removeChildByName(kAdPanel);
+                    addAdPanel(scene, iconAdView, false, visibleSize);
+                },
+                0.0f, "adPanel.iconAdClosed");
+        });
     if (!built.panel) return;
     built.panel->setName(kAdPanel);
     iconAdView = built.iconAdView;
-    addChild(std::move(built.panel), 2);
+    scene.addChild(std::move(built.panel), 2);
+}
+
+}  // namespace
+
+void MainScene::showLayerAd() {
+    if (!dm()->tutorial().isFinished()) return;
+    if (getChildByName(kAdPanel)) return;
+    addAdPanel(*this, iconAdView, AdManager::getInstance()->getIsAdVisible(), visibleSize);
 }
 
 void MainScene::zoomCallback(Ref* sender, ui::Widget::TouchEventType type) {

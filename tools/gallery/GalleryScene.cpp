@@ -264,7 +264,9 @@ RefPtr<Scene> createGalleryScene() {
     web->setContentSize({150, 200});
     web->setAnchorPoint({0, 0});
     web->setPosition(475, 40);
-    web->loadURL("https://lanternhill.example/ad");
+    web->loadHTMLString(R"(<body style="margin:0;background:#221d52;color:#fff2cc;font-size:18px">
+        <div style="background:#d2313f;border-bottom:3px solid #f5b83d;padding:8px;font-weight:bold">お知らせ</div>
+        <p style="margin:8px">今夜も街はにぎやか。<a href="#" style="color:#f5b83d">くわしく</a></p></body>)");
     s.addChild(web);
     return scene;
 }

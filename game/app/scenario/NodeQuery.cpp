@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LabelBMFont.h"
+#include "engine/ui/WebView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 
@@ -131,6 +132,7 @@ std::string textOf(const engine::Node& node) {
     if (auto* t = dynamic_cast<const engine::ui::Text*>(&node)) return t->getString();
     if (auto* t = dynamic_cast<const engine::ui::TextBMFont*>(&node)) return t->getString();
     if (auto* b = dynamic_cast<const engine::ui::Button*>(&node)) return b->getTitleText();
+    if (auto* w = dynamic_cast<const engine::ui::WebView*>(&node)) return w->getPageText();
     // Labels inside the widgets above are reported by their owner.
     if (dynamic_cast<const engine::ui::Widget*>(node.getParent())) return {};
     if (auto* l = dynamic_cast<const engine::Label*>(&node)) return l->getString();

@@ -12,6 +12,10 @@
 #include "engine/render/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/WebView.h"
+#include "engine/ui/Widget.h"
+#include "game/services/AppConfig.h"
+#include "game/services/NativeManager.h"
 
 using namespace engine;
 
@@ -98,6 +102,19 @@ void backKeyCloses(Node& node, std::function<void()> close) {
         close();
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, &node);
+}
+
+// The house-ad pages come from the ad server the icon ad comes from: <server>/gr_ads/banner/index.html.
+std::string bannerPageURL() {
+    const std::string icon = AppConfig::getIconAdURL();
+    const size_t at = icon.find("/gr_ads/");
+    return at == std::string::npos ? std::string() : icon.substr(0, at) + "/gr_ads/banner/index.html";
+}
+
+std::string wallPageURL() {
+    std::string server = AppConfig::getAdWallServerURL();
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    return server + "/v2h/wall?ak=" + AppConfig::getAppProWallAndroidID() + "&os=ios";
 }
 
 RefPtr<Node> screenRoot(const char* name, const Color4B& dim) {
@@ -258,6 +275,18 @@ RefPtr<Node> DesktopAdPresenter::buildBanner() const {
     rect(*strip, kInk, width - 168, 24, 150, 48);
     rect(*strip, kPaper, width - 165, 27, 144, 42);
     text(*strip, "くわしく", 22, kInk, width - 93, 48);
+    // A tap on the sign opens the banner's page, as a phone's banner opens its advertiser's.
+    auto detail = engine::create<ui::Widget>();
+    detail->setName("Button_detail");
+    detail->setAnchorPoint({0, 0});
+    detail->setPosition(width - 168, 24);
+    detail->setContentSize({150, 48});
+    detail->setTouchEnabled(true);
+    detail->setSwallowTouches(true);
+    detail->addClickEventListener([self = const_cast<DesktopAdPresenter*>(this)](Ref*) {
+        self->showFullScreen(self->bannerNetwork_, "banner");
+    });
+    strip->addChild(detail, 5);
     return strip;
 }
 
@@ -267,55 +296,68 @@ RefPtr<Node> DesktopAdPresenter::buildFullScreen() {
     const Size visible = root->getContentSize();
     const float w = 560, h = 760;
     const float x = (visible.width - w) / 2, y = (visible.height - h) / 2;
-    panel(*root, x, y, w, h, kMidnight, kNightIndigo);
-    const bool wall = fullScreenKind_ == "wall";
-    text(*root, wall ? "おすすめアプリ" : "LanternHill からのお知らせ", 36, kCream, visible.width / 2,
-         y + h - 60);
-    text(*root, wall ? "インストールでチケットがもらえます" : "ストアでチケットパック販売中", 22,
-         kLanternGold, visible.width / 2, y + h - 104, {0.5f, 0.5f}, "txt_adTitle");
-    if (wall) {
-        // Four offers on paper rows, each with a red lantern icon and a gold "get" button.
-        for (int i = 0; i < 4; ++i) {
-            const float rowY = y + h - 250 - i * 130.0f;
-            rect(*root, kInk, x + 36, rowY, w - 72, 112);
-            rect(*root, kPaper, x + 39, rowY + 3, w - 78, 106);
-            rect(*root, kPaperShade, x + 39, rowY + 3, w - 78, 8);
-            rect(*root, kInk, x + 56, rowY + 20, 72, 72);
-            rect(*root, kLanternRed, x + 59, rowY + 23, 66, 66);
-            rect(*root, kLanternGold, x + 59, rowY + 80, 66, 9);
-            text(*root, "アプリ " + std::to_string(i + 1), 24, kInk, x + 148, rowY + 72, {0, 0.5f});
-            text(*root, "インストールでチケット", 20, kDuskViolet, x + 148, rowY + 38, {0, 0.5f});
-            rect(*root, kInk, x + w - 160, rowY + 30, 108, 52);
-            rect(*root, kLanternGold, x + w - 157, rowY + 33, 102, 46);
-            text(*root, "GET", 24, kInk, x + w - 106, rowY + 56);
-        }
+    if (fullScreenKind_ == "wall" || fullScreenKind_ == "banner") {
+        addPage(*root, fullScreenKind_ == "wall" ? wallPageURL() : bannerPageURL());
+        // The wall's page leaves its close element to the app; the stand-in keeps a close control.
+        if (fullScreenKind_ == "wall")
+            closeButton(*root, "Button_adClose", visible.width - 52, visible.height - 52, [this] { closeFullScreen(); });
     } else {
-        // A poster: a gold-framed night street with three lanterns.
-        const float px = x + 50, py = y + 170, pw = w - 100, ph = 420;
-        rect(*root, kInk, px, py, pw, ph);
-        rect(*root, kLanternGold, px + 4, py + 4, pw - 8, ph - 8);
-        rect(*root, kDuskViolet, px + 8, py + 8, pw - 16, ph - 16);
-        rect(*root, kMidnight, px + 8, py + 8, pw - 16, ph / 2);
-        for (int i = 0; i < 3; ++i) {
-            const float lx = px + 70 + i * 150.0f;
-            rect(*root, kInk, lx + 27, py + ph - 120, 4, 60);
-            rect(*root, kInk, lx - 3, py + ph - 210, 64, 96);
-            rect(*root, kLanternRed, lx, py + ph - 207, 58, 90);
-            rect(*root, kLanternGold, lx, py + ph - 130, 58, 10);
-            rect(*root, kLanternGold, lx, py + ph - 207, 58, 10);
-        }
-        text(*root, "今夜も街はにぎやか", 30, kCream, visible.width / 2, py + 110);
-        text(*root, "広告をタップしてもデスクトップでは何も開きません", 18, kPaperShade, visible.width / 2,
-             py + 56);
-        rect(*root, kInk, visible.width / 2 - 134, y + 50, 268, 84);
-        rect(*root, kLanternGold, visible.width / 2 - 130, y + 54, 260, 76);
-        rect(*root, kLanternRed, visible.width / 2 - 126, y + 58, 252, 68);
-        text(*root, "くわしく見る", 28, kCream, visible.width / 2, y + 92);
+        buildPoster(*root);
+        closeButton(*root, "Button_adClose", x + w - 20, y + h - 20, [this] { closeFullScreen(); });
     }
-    closeButton(*root, "Button_adClose", x + w - 20, y + h - 20, [this] { closeFullScreen(); });
     // The back key closes it like its close button, and goes no further.
     backKeyCloses(*root, [this] { closeFullScreen(); });
     return root;
+}
+
+void DesktopAdPresenter::addPage(Node& root, const std::string& url) {
+    auto page = ui::WebView::create();
+    page->setName("adPage");
+    page->setAnchorPoint({0, 0});
+    page->setPosition(0, 0);
+    page->setContentSize(root.getContentSize());
+    page->setJavascriptInterfaceScheme(kPageScheme);
+    page->setOnJSCallback([this](ui::WebView*, const std::string& called) {
+        if (called == std::string(kPageScheme) + "://close") closeFullScreen();
+    });
+    // The page's own links stay in the view; an install address leaves for the store, as on a phone.
+    page->setOnShouldStartLoading([url](ui::WebView*, const std::string& address) {
+        if (ui::WebView::hostOf(address) == ui::WebView::hostOf(url)) return true;
+        NativeManager::getInstance()->openURL(address.c_str());
+        return false;
+    });
+    page->loadURL(url);
+    root.addChild(page);
+}
+
+void DesktopAdPresenter::buildPoster(Node& root) {
+    const Size visible = root.getContentSize();
+    const float w = 560, h = 760;
+    const float x = (visible.width - w) / 2, y = (visible.height - h) / 2;
+    panel(root, x, y, w, h, kMidnight, kNightIndigo);
+    text(root, "LanternHill からのお知らせ", 36, kCream, visible.width / 2, y + h - 60);
+    text(root, "ストアでチケットパック販売中", 22, kLanternGold, visible.width / 2, y + h - 104, {0.5f, 0.5f},
+         "txt_adTitle");
+    // A poster: a gold-framed night street with three lanterns.
+    const float px = x + 50, py = y + 170, pw = w - 100, ph = 420;
+    rect(root, kInk, px, py, pw, ph);
+    rect(root, kLanternGold, px + 4, py + 4, pw - 8, ph - 8);
+    rect(root, kDuskViolet, px + 8, py + 8, pw - 16, ph - 16);
+    rect(root, kMidnight, px + 8, py + 8, pw - 16, ph / 2);
+    for (int i = 0; i < 3; ++i) {
+        const float lx = px + 70 + i * 150.0f;
+        rect(root, kInk, lx + 27, py + ph - 120, 4, 60);
+        rect(root, kInk, lx - 3, py + ph - 210, 64, 96);
+        rect(root, kLanternRed, lx, py + ph - 207, 58, 90);
+        rect(root, kLanternGold, lx, py + ph - 130, 58, 10);
+        rect(root, kLanternGold, lx, py + ph - 207, 58, 10);
+    }
+    text(root, "今夜も街はにぎやか", 30, kCream, visible.width / 2, py + 110);
+    text(root, "広告をタップしてもデスクトップでは何も開きません", 18, kPaperShade, visible.width / 2, py + 56);
+    rect(root, kInk, visible.width / 2 - 134, y + 50, 268, 84);
+    rect(root, kLanternGold, visible.width / 2 - 130, y + 54, 260, 76);
+    rect(root, kLanternRed, visible.width / 2 - 126, y + 58, 252, 68);
+    text(root, "くわしく見る", 28, kCream, visible.width / 2, y + 92);
 }
 
 RefPtr<Node> DesktopAdPresenter::buildMovie() {

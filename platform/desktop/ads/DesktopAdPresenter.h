@@ -17,6 +17,8 @@ class DesktopAdPresenter {
     static constexpr const char* kMovieSecondsKey = "desktop.movieSeconds";
     static constexpr int kDefaultMovieSeconds = 15;
     static constexpr float kBannerHeight = 100.0f;
+    // The house-ad pages' close address is this scheme with the host "close".
+    static constexpr const char* kPageScheme = "lanternhillad";
 
     DesktopAdPresenter();
     virtual ~DesktopAdPresenter();
@@ -25,7 +27,8 @@ class DesktopAdPresenter {
 
     virtual void showBanner(const std::string& network);
     virtual void hideBanner(const std::string& network);
-    // An interstitial or an offer wall ("interstitial" / "wall"), closed by the player.
+    // An interstitial, an offer wall or the banner's page ("interstitial" / "wall" / "banner"), closed by
+    // the player. The wall and the banner's page are the house-ad pages of the content server.
     virtual void showFullScreen(const std::string& network, const std::string& kind);
     // A rewarded movie; done(true) when it played to its end, done(false) when it was closed early.
     virtual void playMovie(const std::string& network, std::function<void(bool completed)> done);
@@ -50,6 +53,8 @@ class DesktopAdPresenter {
 
     engine::RefPtr<engine::Node> buildBanner() const;
     engine::RefPtr<engine::Node> buildFullScreen();
+    void addPage(engine::Node& root, const std::string& url);
+    void buildPoster(engine::Node& root);
     engine::RefPtr<engine::Node> buildMovie();
 
     engine::TargetId tickTarget_;

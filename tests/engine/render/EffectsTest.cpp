@@ -137,8 +137,8 @@ TEST_F(EffectsTest, WebViewReportsFinishScriptCallsAndNavigations) {
     web->setOnShouldStartLoading(
         [](ui::WebView*, const std::string& url) { return url.find("blocked") == std::string::npos; });
 
-    web->loadURL("https://example.invalid/a");
-    web->loadURL("https://example.invalid/b");
+    web->loadHTMLString("<p>a</p>", "https://example.invalid/a");
+    web->loadHTMLString("<p>b</p>", "https://example.invalid/b");
     EXPECT_TRUE(finished.empty()) << "loading finishes on a later frame";
     run(0.05f);
     EXPECT_EQ(finished, (std::vector<std::string>{"https://example.invalid/b"})) << "only the latest load";

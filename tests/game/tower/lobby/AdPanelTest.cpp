@@ -65,7 +65,27 @@ TEST_P(AdPanelKindTest, WithAdsTheIconAdSitsAboveTheButtonsElseOnlyTheButtons) {
 
 INSTANTIATE_TEST_SUITE_P(AdsShownOrNot, AdPanelKindTest, ::testing::Bool());
 
-TEST_F(AdPanelTest, TheWallShowsItsCloseElementAndLeavesOnTheCloseAddress) {
+TEST_F(AdPanelTest, TheIconAdsCloseMarkLeavesThePanelWithItsButtons) {
+    boot({});
+    ASSERT_NE(panel(), nullptr);
+    auto* close = panel()->findChildByName("Button_iconAdClose");
+    ASSERT_NE(close, nullptr);
+    const Rect box = close->getBoundingBox();
+    tapAt(close->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()}));
+    frames(2);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->findChildByName("iconAdView"), nullptr);
+    EXPECT_NE(panel()->findChildByName("Button_1"), nullptr);
+    EXPECT_NE(panel()->findChildByName("Button_2"), nullptr);
+    // The scene no longer holds the closed view: other views come and go without it.
+    scene_->openIsOtherViewMode(true);
+    scene_->openIsOtherViewMode(false);
+    int panels = 0;
+    for (const auto& child : scene_->getChildren()) panels += child->getName() == "adPanel";
+    EXPECT_EQ(panels, 1);
+}
+
+TEST_F(AdPanelTest, TheWallLeavesOnlyOnItsCloseAddress) {
     boot({});
     director().getEventDispatcher()->dispatchCustomEvent(GameEvents::ShowAppWebWall);
     auto* wall = scene_->getChildByName<AdWallView>("adWallView");
@@ -74,29 +94,11 @@ TEST_F(AdPanelTest, TheWallShowsItsCloseElementAndLeavesOnTheCloseAddress) {
     EXPECT_EQ(wall->getURL(), std::string(AppConfig::getAdWallServerURL()) +
                                   "/v2h/wall?ak=" + AppConfig::getAppProWallAndroidID() + "&os=ios");
     EXPECT_EQ(wall->getContentSize().width, scene_->getContentSize().width);
-    frames(1);
-    ASSERT_EQ(wall->getEvaluatedScripts().size(), 1u);
-    EXPECT_NE(wall->getEvaluatedScripts()[0].find("window_close_button"), std::string::npos);
-    EXPECT_NE(wall->getEvaluatedScripts()[0].find(AdWallView::kCloseURL), std::string::npos);
 
-    // Another page of the wall gets no script; other addresses of our scheme do not close it.
-    wall->navigate("http://wall.lanternhill.example/v2h/detail?id=3");
-    frames(1);
-    EXPECT_EQ(wall->getEvaluatedScripts().size(), 1u);
+    // Other addresses of our scheme do not close it; the close address does.
     wall->navigate("lanternhillwall://open");
     EXPECT_NE(scene_->getChildByName("adWallView"), nullptr);
     wall->navigate(AdWallView::kCloseURL);
-    EXPECT_EQ(scene_->getChildByName("adWallView"), nullptr);
-}
-
-TEST_F(AdPanelTest, TheDesktopCloseControlClosesTheWallToo) {
-    boot({});
-    scene_->showAppWebWall();
-    auto* wall = scene_->getChildByName<AdWallView>("adWallView");
-    ASSERT_NE(wall, nullptr);
-    const Size size = wall->getContentSize();
-    tapAt(wall->convertToWorldSpace({size.width - 20, size.height - 20}));
-    frames(1);
     EXPECT_EQ(scene_->getChildByName("adWallView"), nullptr);
 }
 

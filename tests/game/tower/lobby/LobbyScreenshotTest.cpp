@@ -53,7 +53,7 @@ TEST_F(LobbyScreenshotTest, VisitorsACatchAndFeverTime) {
     SDL_Surface* frame = video->captureFrame();
     ASSERT_TRUE(frame);
     // The veil darkens the floors above the lobby but leaves the lobby's street bright.
-    const uint32_t veiled = sdl::readPixelRgba(frame, 600, 300);
+    const uint32_t veiled = sdl::readPixelRgba(frame, 300, 300);  // beside the ad panel
     const uint32_t street = sdl::readPixelRgba(frame, 20, 1136 - 120);
     SDL_FreeSurface(frame);
     auto brightness = [](uint32_t rgba) {
