@@ -11,6 +11,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/SettingsStore.h"
 #include "game/state/FloorRecords.h"
+#include "game/state/SalesClock.h"
 #include "game/state/StateEngine.h"
 #include "game/state/StoreKeys.h"
 #include "game/state/StoredTime.h"
@@ -85,7 +86,10 @@ engine::SettingsStore* DataManager::getDefaltUD() {
     return &engine::SettingsStore::getInstance();
 }
 
-DataManager::DataManager() : timerTarget_(engine::newTargetId()), floors_(std::make_unique<FloorRecords>()) {}
+DataManager::DataManager()
+    : timerTarget_(engine::newTargetId()),
+      floors_(std::make_unique<FloorRecords>()),
+      salesClock_(std::make_unique<SalesClock>(*this)) {}
 
 DataManager::~DataManager() {
     state_engine::unscheduleAll(timerTarget_);
@@ -418,6 +422,7 @@ void DataManager::deleteAllUserDefault() {
         if (!floors_->remove(floor)) break;
     }
     floors_->forgetAll();
+    salesClock_->forget();
     engine::SettingsStore& s = store();
     s.setStringForKey(kMoneyInHand, "0");
     s.setIntegerForKey(kTicket, 0);
