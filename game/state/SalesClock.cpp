@@ -65,7 +65,9 @@ void SalesClock::tick() {
         }
     }
     dm_.totalSales_ = totals.coins;
-    creditTotals(totals, now);
+    creditTotals(totals);
+    // A catch-up pays up to now, so now is the last credited moment even when no floor sold this second.
+    if (totals.coins > 0 || totals.caughtUp) dm_.setUpdateSalesTime(static_cast<long>(now));
     --dm_.tickDepth_;
     dm_.store().flush();
     // Most ticks change a floor or two; the first one after a return may clear every floor's mark.
@@ -80,19 +82,17 @@ void SalesClock::creditFloor(const Shop& shop) {
     ++dm_.tickDepth_;
     Totals totals;
     sellingStep(shop, now, totals);
-    creditTotals(totals, now);
+    // Only this floor is paid up to now: the others' absence still counts from the last tick's stamp.
+    creditTotals(totals);
     --dm_.tickDepth_;
     dm_.store().flush();
     dm_.floors_->submit();
 }
 
-void SalesClock::creditTotals(const Totals& totals, int64_t now) {
+void SalesClock::creditTotals(const Totals& totals) {
     if (totals.coins > 0) dm_.setMoneyInHandPlusMoney(totals.coins);
     dm_.setTotalItemNumberPlus(clampToInt(totals.items));
     dm_.setTotalSalesMoneyPlus(totals.salesMoney);
-    // A catch-up pays up to now, so now is the last credited moment even when no floor sold this second.
-    if (totals.coins > 0 || totals.caughtUp)
-        dm_.setUpdateSalesTime(static_cast<long>(now));
 }
 
 int64_t& SalesClock::creditedUntil(const Shop& shop, int64_t now, bool& known) {
@@ -132,6 +132,7 @@ void SalesClock::sellingStep(const Shop& shop, int64_t now, Totals& totals) {
         // this stock went on sale, never past its end, and never a second paid already.
         engine::log(soldOut ? "終了時間こえてたあああああ" : "タスク切られたーーーーーー");
         const int64_t lastCredited = dm_.getUpdateSalesTime();
+        // A floor paid later than the stamp (an ahead clock corrected since) counts from its own second.
         const int64_t from =
             std::max<int64_t>(known ? std::min<int64_t>(until, lastCredited) : lastCredited, shop.salesStartTime);
         // A clock set back makes this negative: nothing is owed for seconds already paid.

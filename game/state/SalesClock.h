@@ -42,7 +42,7 @@ class SalesClock {
     };
 
     void sellingStep(const Shop& shop, int64_t now, Totals& totals);
-    void creditTotals(const Totals& totals, int64_t now);
+    void creditTotals(const Totals& totals);
     // The floor's credited second for this stock; a stock seen first is set up from what is known.
     int64_t& creditedUntil(const Shop& shop, int64_t now, bool& known);
 
