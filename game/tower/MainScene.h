@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
+#include "game/state/ChangeFeed.h"
 #include "game/state/Shop.h"
 
 namespace engine {
@@ -93,6 +94,7 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     engine::RefPtr<engine::Node> createLobbyContent();
     engine::RefPtr<engine::Node> createFloorContent(int floor);
     engine::RefPtr<engine::Node> createRoofContent();
+    void listenToFloorsAdded();
     // The tutorial overlay's steps, when it is there.
     void tutorialSetIsTouch(bool touch);
     void tutorialReStart();
@@ -112,4 +114,5 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     engine::ProgressTimer* feverGauge = nullptr;
     engine::Node* fingerIcon = nullptr;
     bool middleStoryPlaying = false;
+    ChangeFeed::Subscription floorsAdded;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "game/common/AudioManager.h"
+#include "game/tower/CraneLayer.h"
 #include "game/tower/InfoBarLayer.h"
 #include "tests/game/tower/TowerTestBase.h"
 
@@ -17,6 +19,21 @@ namespace {
 class MainSceneTest : public lh_test::TowerTestBase {
   protected:
     void dispatch(const char* name) { director().getEventDispatcher()->dispatchCustomEvent(name); }
+    // The roof's signboard, pressed: the roof row is scrolled into view and asks the main scene.
+    void pressSignboard() {
+        const long roof = table()->numberOfCells() - 1;
+        const engine::Rect r = table()->rectForIndex(roof);
+        table()->setContentOffset({0, std::clamp(-(r.getMidY() - table()->getContentSize().height / 2),
+                                                 table()->minContainerOffset().y, 0.0f)},
+                                  false);
+        frames(1);
+        engine::TableViewCell* cell = table()->cellAtIndex(roof);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_FALSE(cell->getChildren().empty());
+        auto* crane = dynamic_cast<CraneLayer*>(cell->getChildren().front().get());
+        ASSERT_NE(crane, nullptr);
+        crane->signboardButtonCallBack();
+    }
     bool shutterPlayed() {
         const std::string shutter = AudioManager::getSePath(AudioManager::Shutter);
         for (const std::string& path : playedSounds()) {
@@ -149,21 +166,39 @@ TEST_F(MainSceneTest, AddingAFloorRefusesInOrderAndNotifiesWhenItStarts) {
     // Under construction wins even over missing coins.
     ASSERT_TRUE(dm().setMoneyInHandReduceMoney(coins));
     dm().setAddFloorStartTime(static_cast<long>(clock().now()) - 10);
-    dispatch("craneSignboardButtonCallBack");
+    pressSignboard();
     EXPECT_EQ(alertText(), "増築中です");
     dm().setAddFloorStartTime(0);
 
-    dispatch("craneSignboardButtonCallBack");
+    pressSignboard();
     EXPECT_EQ(alertText(), "所持金が足りません");
     EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
 
     dm().setMoneyInHandPlusMoney(1e9);
     growTo(99);
-    dispatch("craneSignboardButtonCallBack");
+    pressSignboard();
     EXPECT_EQ(alertText(), "最大階数を超えています");
     EXPECT_EQ(dm().getMoneyInHand(), 1e9) << "a refusal touches no coins";
     EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
     EXPECT_EQ(alertCount(), 3);
+}
+
+TEST_F(MainSceneTest, AFloorFinishedWithTheRoofOutOfViewAppearsInTheTower) {
+    applyConfig();
+    finishTutorial();
+    growTo(12);
+    startMainScene();
+    dm().setMoneyInHandPlusMoney(1e6);
+    pressSignboard();
+    ASSERT_GT(dm().getAddFoolrStartTime(), 0);
+    table()->setContentOffset({0, 0}, false);  // back at the lobby
+    frames(1);
+    ASSERT_EQ(table()->cellAtIndex(table()->numberOfCells() - 1), nullptr) << "the roof is out of view";
+    clock().advance(static_cast<int64_t>(dm().getAddFloorTime()) + 1);
+    seconds(1.5f);
+    EXPECT_EQ(dm().getNowBuildingMaxRank(), 13);
+    EXPECT_EQ(scene_->getShopCount(), 13u);
+    EXPECT_EQ(table()->numberOfCells(), 13 + 2);
 }
 
 TEST_F(MainSceneTest, AddingTheThirteenthFloorSchedulesItsNotification) {
@@ -177,7 +212,7 @@ TEST_F(MainSceneTest, AddingTheThirteenthFloorSchedulesItsNotification) {
     const double price = dm().getAddFloorPrice();
     const int64_t now = clock().now();
 
-    dispatch("craneSignboardButtonCallBack");
+    pressSignboard();
     EXPECT_EQ(alertCount(), 0);
     EXPECT_EQ(dm().getAddFoolrStartTime(), now);
     EXPECT_EQ(dm().getMoneyInHand(), coins - price);
