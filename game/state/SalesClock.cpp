@@ -30,7 +30,7 @@ int clampToInt(int64_t n) {
 
 void SalesClock::forget() {
     credited_ = {};
-    lastTick_.reset();
+    ticked_ = false;
 }
 
 void SalesClock::tick() {
@@ -73,7 +73,7 @@ void SalesClock::tick() {
     // Most ticks change a floor or two; the first one after a return may clear every floor's mark.
     // Either way the game thread does not wait for the disk.
     dm_.floors_->submit();
-    lastTick_ = now;
+    ticked_ = true;
 }
 
 void SalesClock::creditFloor(const Shop& shop) {
@@ -100,20 +100,14 @@ int64_t& SalesClock::creditedUntil(const Shop& shop, int64_t now, bool& known) {
     known = slot && slot->salesStart == shop.salesStartTime;
     if (known) return slot->until;
     const int64_t start = shop.salesStartTime;
-    // Its first second is paid by the first tick that sees it, the one in that second or the next.
-    int64_t until = start - 1;
-    if (lastTick_ && *lastTick_ <= now) {
-        // Put on sale since the last tick; a record that claims an older start is paid from that tick.
-        until = std::max(until, *lastTick_ - 1);
-    } else if (!lastTick_) {
-        // Seen first at this run's first tick: paid up to the last credited second, and this tick pays
-        // one second of it, as every tick does.
-        until = std::max(until, now - 1);
+    // The first tick that sees a stock pays it one second, as every tick does; from then on each
+    // tick pays the seconds since the one before.
+    int64_t until = std::max<int64_t>(start - 1, now - 1);
+    if (!ticked_) {
+        // Seen first at this run's first tick: never a second before the last credited one.
         if (const auto last = StoredTime::read(dm_.store(), store_keys::kUpdateSalesTime))
             until = std::max<int64_t>(until, *last);
     }
-    // Otherwise the clock went back since the last tick: this stock was put on sale since, and none
-    // of its seconds was paid.
     slot = Credited{shop.salesStartTime, until};
     return slot->until;
 }

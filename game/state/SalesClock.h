@@ -48,6 +48,6 @@ class SalesClock {
 
     DataManager& dm_;
     std::array<std::optional<Credited>, kMaxFloorCount + 1> credited_{};
-    std::optional<int64_t> lastTick_;
+    bool ticked_ = false;  // this run's first tick is behind us
     std::vector<Shop> floors_;
 };

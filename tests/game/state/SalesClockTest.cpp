@@ -206,7 +206,7 @@ TEST_F(ClockTripTest, AStockIsPaidWholeWhateverTheClockDidMeanwhile) {
     advanceSeconds(3);  // the clock is running when the stock goes on sale
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(sellOut(1, c.trip), 1202) << "600 seconds of stock and the second it went on sale";
+        EXPECT_EQ(sellOut(1, c.trip), 1200) << "600 seconds of stock";
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(ClockTripTest, StockPutOnSaleAfterAnAheadClockWasCorrectedEarns) {
         SCOPED_TRACE(c.what);
         c.aheadBefore();
         advanceSeconds(3);
-        EXPECT_EQ(sellOut(1, [] {}), 1202);
+        EXPECT_EQ(sellOut(1, [] {}), 1200);
     }
 }
 
