@@ -8,7 +8,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "game/common/AudioManager.h"
-#include "game/tower/CraneLayer.h"
 #include "game/tower/InfoBarLayer.h"
 #include "tests/game/tower/TowerTestBase.h"
 
@@ -19,21 +18,6 @@ namespace {
 class MainSceneTest : public lh_test::TowerTestBase {
   protected:
     void dispatch(const char* name) { director().getEventDispatcher()->dispatchCustomEvent(name); }
-    // The roof's signboard, pressed: the roof row is scrolled into view and asks the main scene.
-    void pressSignboard() {
-        const long roof = table()->numberOfCells() - 1;
-        const engine::Rect r = table()->rectForIndex(roof);
-        table()->setContentOffset({0, std::clamp(-(r.getMidY() - table()->getContentSize().height / 2),
-                                                 table()->minContainerOffset().y, 0.0f)},
-                                  false);
-        frames(1);
-        engine::TableViewCell* cell = table()->cellAtIndex(roof);
-        ASSERT_NE(cell, nullptr);
-        ASSERT_FALSE(cell->getChildren().empty());
-        auto* crane = dynamic_cast<CraneLayer*>(cell->getChildren().front().get());
-        ASSERT_NE(crane, nullptr);
-        crane->signboardButtonCallBack();
-    }
     bool shutterPlayed() {
         const std::string shutter = AudioManager::getSePath(AudioManager::Shutter);
         for (const std::string& path : playedSounds()) {
@@ -166,17 +150,17 @@ TEST_F(MainSceneTest, AddingAFloorRefusesInOrderAndNotifiesWhenItStarts) {
     // Under construction wins even over missing coins.
     ASSERT_TRUE(dm().setMoneyInHandReduceMoney(coins));
     dm().setAddFloorStartTime(static_cast<long>(clock().now()) - 10);
-    pressSignboard();
+    pressRoofSignboard();
     EXPECT_EQ(alertText(), "増築中です");
     dm().setAddFloorStartTime(0);
 
-    pressSignboard();
+    pressRoofSignboard();
     EXPECT_EQ(alertText(), "所持金が足りません");
     EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
 
     dm().setMoneyInHandPlusMoney(1e9);
-    growTo(99);
-    pressSignboard();
+    growTo(kMaxFloorCount);
+    pressRoofSignboard();
     EXPECT_EQ(alertText(), "最大階数を超えています");
     EXPECT_EQ(dm().getMoneyInHand(), 1e9) << "a refusal touches no coins";
     EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
@@ -189,7 +173,7 @@ TEST_F(MainSceneTest, AFloorFinishedWithTheRoofOutOfViewAppearsInTheTower) {
     growTo(12);
     startMainScene();
     dm().setMoneyInHandPlusMoney(1e6);
-    pressSignboard();
+    pressRoofSignboard();
     ASSERT_GT(dm().getAddFoolrStartTime(), 0);
     table()->setContentOffset({0, 0}, false);  // back at the lobby
     frames(1);
@@ -212,7 +196,7 @@ TEST_F(MainSceneTest, AddingTheThirteenthFloorSchedulesItsNotification) {
     const double price = dm().getAddFloorPrice();
     const int64_t now = clock().now();
 
-    pressSignboard();
+    pressRoofSignboard();
     EXPECT_EQ(alertCount(), 0);
     EXPECT_EQ(dm().getAddFoolrStartTime(), now);
     EXPECT_EQ(dm().getMoneyInHand(), coins - price);

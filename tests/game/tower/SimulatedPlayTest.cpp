@@ -2,8 +2,10 @@
 // tower on screen as the player sees it: the screens only show, so the books come out the same.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "engine/base/SettingsStore.h"
 #include "engine/ui/TableView.h"
 #include "game/state/DataManager.h"
 #include "game/tower/MainScene.h"
@@ -91,6 +93,46 @@ TEST_F(SimulatedPlayTest, TheSimulatorAndTheGameKeepTheSameBooks) {
     EXPECT_EQ(onScreen.sales, simulated.sales);
     EXPECT_EQ(onScreen.shops, simulated.shops);
     EXPECT_EQ(onScreen.records, simulated.records);
+}
+
+TEST_F(SimulatedPlayTest, TheStateTheRoofAndTheSimulatorStopAtTheSameHeight) {
+    applyConfig();
+    const SimOptions options = *parseSimOptions({}).options;
+    const SessionSchedule schedule(options, clock().now() - 12 * 3600);
+    TicketLedger ledger;
+    ScriptedPlayer player(options, schedule, ledger);
+    player.finishTutorial();
+    // Every floor has a shop, so the player would add one; the coins are there.
+    growTo(kMaxFloorCount);
+    for (int f = 1; f <= kMaxFloorCount; ++f) writeFloor(f, Izakaya, Building);
+    dm().setMoneyInHandPlusMoney(1e9);
+    startMainScene();
+    const auto towerOf = [&](int floors) {
+        engine::SettingsStore::getInstance().setIntegerForKey("buildingMaxRank", floors);
+        dm().setAddFloorStartTime(0);
+        scene_->reloadData(0);
+    };
+    struct Case {
+        const char* who;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"the state's verb", [&] { dm().startFloorConstruction(); }},
+        {"the roof's signboard", [&] { pressRoofSignboard(); }},
+        {"the simulator's player", [&] { player.act(clock().now(), clock().now() + 300); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        towerOf(kMaxFloorCount - 1);
+        c.ask();
+        EXPECT_GT(dm().getAddFoolrStartTime(), 0) << "one below the top a floor is started";
+        towerOf(kMaxFloorCount);
+        const double money = dm().getMoneyInHand();
+        c.ask();
+        EXPECT_EQ(dm().getAddFoolrStartTime(), 0) << "at the top none is";
+        EXPECT_EQ(dm().getMoneyInHand(), money);
+    }
+    EXPECT_EQ(alertText(), "最大階数を超えています");
 }
 
 }  // namespace

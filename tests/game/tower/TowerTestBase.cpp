@@ -11,6 +11,7 @@
 #include "game/common/AudioManager.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/story/UnderTutorialLayer.h"
+#include "game/tower/CraneLayer.h"
 #include "testkit/TestConfig.h"
 
 namespace lh_test {
@@ -90,6 +91,19 @@ void TowerTestBase::tapCell(long index) {
     t->setContentOffset({0, std::clamp(wanted, t->minContainerOffset().y, 0.0f)}, false);
     frames(1);
     tapAt(t->getInnerContainer()->convertToWorldSpace({r.getMinX() + 60, r.getMidY()}));
+}
+
+void TowerTestBase::pressRoofSignboard() {
+    engine::TableView* t = table();
+    const long roof = t->numberOfCells() - 1;
+    t->setContentOffset(t->minContainerOffset(), false);
+    frames(1);
+    engine::TableViewCell* cell = t->cellAtIndex(roof);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_FALSE(cell->getChildren().empty());
+    auto* crane = dynamic_cast<CraneLayer*>(cell->getChildren().front().get());
+    ASSERT_NE(crane, nullptr);
+    crane->signboardButtonCallBack();
 }
 
 void TowerTestBase::tapAt(const engine::Vec2& world) {
