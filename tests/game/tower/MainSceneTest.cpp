@@ -9,6 +9,9 @@
 #include "engine/render/Sprite.h"
 #include "game/common/AudioManager.h"
 #include "game/tower/InfoBarLayer.h"
+#include "game/state/VerbResult.h"
+#include "game/tower/CraneLayer.h"
+#include "tests/game/state/StateTestBase.h"
 #include "tests/game/tower/TowerTestBase.h"
 
 using namespace engine;
@@ -139,6 +142,36 @@ TEST_F(MainSceneTest, AtStageSixTheFingerStaysUntilTheShopOpens) {
     tapCell(2);
     EXPECT_FALSE(finger->isVisible());
     EXPECT_EQ(dm().getTutorialType(), TutorialSecondShopOpened);
+}
+
+TEST_F(MainSceneTest, AFloorThatCannotBeSavedIsNeitherStartedNorPaidAndThePlayerIsTold) {
+    applyConfig();
+    finishTutorial();
+    startMainScene();
+    const double coins = dm().getMoneyInHand();
+    {
+        lh_test::StoreLocked locked;  // a full disk
+        ASSERT_TRUE(locked.ok);
+        pressRoofSignboard();
+        EXPECT_EQ(alertText(), kNotSavedText);
+    }
+    EXPECT_EQ(dm().getMoneyInHand(), coins);
+    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+
+    // The skip, the same.
+    dm().setTicketPulusTicket(10);
+    ASSERT_TRUE(dm().startFloorConstruction().isDone());
+    const int tickets = dm().getNowTicket();
+    CraneLayer* roof = roofInView();
+    ASSERT_NE(roof, nullptr);
+    {
+        lh_test::StoreLocked locked;
+        roof->ticketButtonCallBack();
+        frames(1);
+        EXPECT_EQ(alertText(), kNotSavedText);
+    }
+    EXPECT_EQ(dm().getNowTicket(), tickets);
+    EXPECT_GE(dm().getFloorConstructionRemaining(), 0);
 }
 
 TEST_F(MainSceneTest, AddingAFloorRefusesInOrderAndNotifiesWhenItStarts) {

@@ -93,15 +93,17 @@ void TowerTestBase::tapCell(long index) {
     tapAt(t->getInnerContainer()->convertToWorldSpace({r.getMinX() + 60, r.getMidY()}));
 }
 
-void TowerTestBase::pressRoofSignboard() {
+CraneLayer* TowerTestBase::roofInView() {
     engine::TableView* t = table();
-    const long roof = t->numberOfCells() - 1;
     t->setContentOffset(t->minContainerOffset(), false);
     frames(1);
-    engine::TableViewCell* cell = t->cellAtIndex(roof);
-    ASSERT_NE(cell, nullptr);
-    ASSERT_FALSE(cell->getChildren().empty());
-    auto* crane = dynamic_cast<CraneLayer*>(cell->getChildren().front().get());
+    engine::TableViewCell* cell = t->cellAtIndex(t->numberOfCells() - 1);
+    if (!cell || cell->getChildren().empty()) return nullptr;
+    return dynamic_cast<CraneLayer*>(cell->getChildren().front().get());
+}
+
+void TowerTestBase::pressRoofSignboard() {
+    CraneLayer* crane = roofInView();
     ASSERT_NE(crane, nullptr);
     crane->signboardButtonCallBack();
 }
