@@ -127,8 +127,8 @@ void SalesClock::sellingStep(const Shop& shop, int64_t now, Totals& totals) {
         engine::log(soldOut ? "終了時間こえてたあああああ" : "タスク切られたーーーーーー");
         const int64_t lastCredited = dm_.getUpdateSalesTime();
         // A floor paid later than the stamp (an ahead clock corrected since) counts from its own second.
-        const int64_t from =
-            std::max<int64_t>(known ? std::min<int64_t>(until, lastCredited) : lastCredited, shop.salesStartTime);
+        const int64_t from = std::max<int64_t>(known ? std::min<int64_t>(until, lastCredited) : lastCredited,
+                                               shop.salesStartTime);
         // A clock set back makes this negative: nothing is owed for seconds already paid.
         const int64_t elapsed = std::max<int64_t>(paidTo - from, 0);
         const double amount = rate * static_cast<double>(elapsed);

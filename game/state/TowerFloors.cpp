@@ -46,7 +46,8 @@ double TowerFloors::constructionRemaining() {
 }
 
 int TowerFloors::skipTicketCost() {
-    return TicketPrices::floorConstruction(isConstructing() ? constructionRemaining() : dm_.getAddFloorTime());
+    return TicketPrices::floorConstruction(isConstructing() ? constructionRemaining()
+                                                            : dm_.getAddFloorTime());
 }
 
 VerbResult TowerFloors::startConstruction() {
@@ -104,7 +105,8 @@ void TowerFloors::finishDueConstruction() {
     }
     const VerbResult result = addFloorIn(unit);
     if (!result.isDone())
-        engine::logf("the finished floor was not saved (%s); the next second tries again", result.cause.c_str());
+        engine::logf("the finished floor was not saved (%s); the next second tries again",
+                     result.cause.c_str());
 }
 
 bool TowerFloors::addFloor(bool isStartingFloor) {

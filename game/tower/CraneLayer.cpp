@@ -161,6 +161,10 @@ bool CraneLayer::init() {
     floorsAdded = data().changes().on<change::FloorAdded>([this](const change::FloorAdded&) {
         if (isRunning()) onFloorAdded();
     });
+    constructionsStarted =
+        data().changes().on<change::ConstructionStarted>([this](const change::ConstructionStarted&) {
+            if (isRunning() && !completing) onClockTick();
+        });
     schedule([this](float dt) { sendScoreAndGetRank(dt); }, 30.0f, "sendScoreAndGetRank");
     return true;
 }

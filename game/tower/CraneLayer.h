@@ -83,6 +83,7 @@ class CraneLayer : public engine::LayerColor {
     std::function<void()> addFloorHandler;
     ChangeFeed::Subscription clockTicks;
     ChangeFeed::Subscription floorsAdded;
+    ChangeFeed::Subscription constructionsStarted;
 
     // Whether the touch on the roof is still a tap; one for the whole program (one roof at a time).
     static bool isTap;

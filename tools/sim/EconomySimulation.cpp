@@ -189,7 +189,8 @@ void EconomySimulation::playSession(const SessionSchedule::Session& session, Scr
         if (dm.getAddFoolrStartTime() > 0) {
             // A construction cut short with tickets is over already: the next second ends it.
             const int64_t craneDone =
-                time.now() + std::max<int64_t>(static_cast<int64_t>(dm.getFloorConstructionRemaining()) + 1, 1);
+                time.now() +
+                std::max<int64_t>(static_cast<int64_t>(dm.getFloorConstructionRemaining()) + 1, 1);
             if (craneDone < look) {
                 time.advanceTo(craneDone, false, floorsNow);
                 floorsNow = nullptr;
@@ -198,7 +199,6 @@ void EconomySimulation::playSession(const SessionSchedule::Session& session, Scr
         time.advanceTo(look, false, floorsNow);
     };
     const std::vector<Shop> floors = dm.getShopList();
-    if (getenv("A1DBG") && time.now() > 1714697990 && time.now() < 1714698040) fprintf(stderr, "P %lld %zu %lld\n", (long long)time.now(), floors.size(), (long long)player.nextUsefulLook(floors, time.now(), lastLook, session));
     jumpTo(player.nextUsefulLook(floors, time.now(), lastLook, session), &floors);
     while (time.now() < session.end) {
         player.act(time.now(), session.end);

@@ -22,7 +22,8 @@ ScriptedPlayer::ScriptedPlayer(const SimOptions& options, const SessionSchedule&
       schedule_(schedule),
       tickets_(tickets),
       // The game's clock finishes constructions, whenever it is; the player only counts them.
-      floorsAddedFeed_(dm().changes().on<change::FloorAdded>([this](const change::FloorAdded&) { ++floorsAdded_; })) {}
+      floorsAddedFeed_(
+          dm().changes().on<change::FloorAdded>([this](const change::FloorAdded&) { ++floorsAdded_; })) {}
 
 DataManager& ScriptedPlayer::dm() {
     return *DataManager::getInstance();
@@ -166,7 +167,6 @@ bool ScriptedPlayer::buildOnEmptyFloor(const Shop& shop, int64_t now) {
 
 void ScriptedPlayer::startFloorConstruction() {
     // The roof's signboard, pressed once every floor has a shop; the game says whether it may.
-    if (getenv("A1DBG") && engine::clock().now() > 1714697990 && engine::clock().now() < 1714698040) fprintf(stderr, "L %lld %.2f %.2f %d %ld\n", (long long)engine::clock().now(), dm().getMoneyInHand(), dm().getAddFloorPrice(), hasEmptyFloor_, dm().getAddFoolrStartTime());
     if (hasEmptyFloor_) return;
     dm().startFloorConstruction();
 }

@@ -64,6 +64,16 @@ TEST_F(CraneLayerTest, IdleRoofShowsPriceAndNextDurationAndAsksForAFloor) {
     EXPECT_EQ(roof->findChildByName("fingerNode"), nullptr);
 }
 
+TEST_F(CraneLayerTest, AConstructionShowsAsSoonAsTheSignboardStartsIt) {
+    CraneLayer* roof = openRoof();
+    roof->setAddFloorHandler(
+        [] { ASSERT_TRUE(DataManager::getInstance()->startFloorConstruction().isDone()); });
+    roof->signboardButtonCallBack();
+    EXPECT_FALSE(signboard(roof)->isVisible());
+    EXPECT_EQ(roof->getCountdownLabel()->getString(), "00:10:00");
+    EXPECT_EQ(roof->getSkipTicketCost(), 10);
+}
+
 TEST_F(CraneLayerTest, SkipIsPaidOnceAndTheNextTickCompletesTheFloor) {
     dm().setAddFloorStartTime(static_cast<long>(now() - 100));
     dm().setTicketPulusTicket(20);

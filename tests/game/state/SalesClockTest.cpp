@@ -198,7 +198,8 @@ TEST_F(ClockTripTest, AStockIsPaidWholeWhateverTheClockDidMeanwhile) {
              clock().advance(7200);
          }},
         // Set back and left there: the repeated seconds were paid already and are not paid again.
-        {"back ten minutes", [&] {
+        {"back ten minutes",
+         [&] {
              advanceSeconds(300);
              clock().advance(-600);
          }},
@@ -218,7 +219,10 @@ TEST_F(ClockTripTest, StockPutOnSaleAfterAnAheadClockWasCorrectedEarns) {
     const Case cases[] = {
         // The last session credited sales on a clock an hour ahead.
         {"ahead in an earlier session",
-         [&] { StoredTime::write(*DataManager::getDefaltUD(), store_keys::kUpdateSalesTime, clock().now() + 3600); }},
+         [&] {
+             StoredTime::write(*DataManager::getDefaltUD(), store_keys::kUpdateSalesTime,
+                               clock().now() + 3600);
+         }},
         // Ahead while this session sold another floor's stock, then corrected.
         {"ahead earlier in this session",
          [&] {

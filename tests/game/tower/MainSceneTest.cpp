@@ -8,9 +8,9 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "game/common/AudioManager.h"
-#include "game/tower/InfoBarLayer.h"
 #include "game/state/VerbResult.h"
 #include "game/tower/CraneLayer.h"
+#include "game/tower/InfoBarLayer.h"
 #include "tests/game/state/StateTestBase.h"
 #include "tests/game/tower/TowerTestBase.h"
 

@@ -9,8 +9,8 @@
 #include "engine/ui/TableView.h"
 #include "game/state/DataManager.h"
 #include "game/tower/MainScene.h"
-#include "tests/game/tower/TowerTestBase.h"
 #include "testkit/TestConfig.h"
+#include "tests/game/tower/TowerTestBase.h"
 #include "tools/sim/ScriptedPlayer.h"
 #include "tools/sim/SessionSchedule.h"
 #include "tools/sim/SimOptions.h"
@@ -66,9 +66,14 @@ class SimulatedPlayTest : public TowerTestBase {
                 for (int f = 0; f < 4; ++f) director().step(0.25f);
             }
         }
-        Books books{dm().getNowBuildingMaxRank(), dm().getMoneyInHand(), dm().getNowTicket(),
-                    dm().getTotalItemNumber(), dm().getTotalSalesMoney() - salesBefore, dm().getShopCount(),
-                    player.floorsAdded(), dm().getShopList()};
+        Books books{dm().getNowBuildingMaxRank(),
+                    dm().getMoneyInHand(),
+                    dm().getNowTicket(),
+                    dm().getTotalItemNumber(),
+                    dm().getTotalSalesMoney() - salesBefore,
+                    dm().getShopCount(),
+                    player.floorsAdded(),
+                    dm().getShopList()};
         if (onScreen) {
             EXPECT_GT(roofShown, 150);
             engine::Director::resetInstance();
