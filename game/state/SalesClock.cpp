@@ -113,9 +113,9 @@ int64_t& SalesClock::creditedUntil(const Shop& shop, int64_t now, bool& known) {
 }
 
 void SalesClock::sellingStep(const Shop& shop, int64_t now, Totals& totals) {
-    const Stocking line = dm_.getStocking(shop);
-    const double rate = line.revenueValue * dm_.getShopMagnification(shop.level, shop.type);
-    const int64_t end = salesEndTime(shop.salesStartTime, line.consumedTime);
+    const Stocking* line = dm_.stocking(shop.type, shop.stockingType);
+    const double rate = line ? line->revenueValue * dm_.getShopMagnification(shop.level, shop.type) : 0;
+    const int64_t end = salesEndTime(shop.salesStartTime, line ? line->consumedTime : 0);
     const bool soldOut = now > end;
     const int64_t paidTo = std::min(now, end);
     bool known = false;

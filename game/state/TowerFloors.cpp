@@ -95,6 +95,7 @@ VerbResult TowerFloors::skipConstruction() {
 }
 
 void TowerFloors::finishDueConstruction() {
+    // Every second: one read of the start when nothing is being built.
     if (!isConstructing() || constructionRemaining() >= 0) return;
     SaveUnit unit(dm_);
     dm_.setAddFloorStartTime(0);
