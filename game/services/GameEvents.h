@@ -12,7 +12,6 @@ inline constexpr const char* ShopLevelUp = "shopLevelUp";            // floor nu
 inline constexpr const char* ShopOpen = "shopOpen";                  // floor number as text
 inline constexpr const char* AddNews = "addNewsListener";            // news text
 inline constexpr const char* HeaderButtonCall = "headerButtonCall";  // mode "0"…"3"
-inline constexpr const char* CraneSignboardButton = "craneSignboardButtonCallBack";
 inline constexpr const char* MiddleStory = "middleStoryListener";
 inline constexpr const char* TableTouchEnable = "tableTouchEnableListener";  // bool
 inline constexpr const char* ShowAlert = "ShowAlertListener";                // alert text

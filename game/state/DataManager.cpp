@@ -12,6 +12,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/SettingsStore.h"
 #include "game/state/FloorRecords.h"
+#include "game/state/SalesClock.h"
 #include "game/state/StateEngine.h"
 #include "game/state/StoreKeys.h"
 #include "game/state/StoredTime.h"
@@ -110,7 +111,10 @@ engine::SettingsStore* DataManager::getDefaltUD() {
     return &engine::SettingsStore::getInstance();
 }
 
-DataManager::DataManager() : timerTarget_(engine::newTargetId()), floors_(std::make_unique<FloorRecords>()) {}
+DataManager::DataManager()
+    : timerTarget_(engine::newTargetId()),
+      floors_(std::make_unique<FloorRecords>()),
+      salesClock_(std::make_unique<SalesClock>(*this)) {}
 
 DataManager::~DataManager() {
     state_engine::unscheduleAll(timerTarget_);
@@ -445,6 +449,7 @@ void DataManager::deleteAllUserDefault() {
     // file went) must not keep the files above it.
     for (int floor = 1; floor <= kMaxFloorCount; ++floor) floors_->remove(floor);
     floors_->forgetAll();
+    salesClock_->forget();
     engine::SettingsStore& s = store();
     s.setStringForKey(kMoneyInHand, "0");
     s.setIntegerForKey(kTicket, 0);

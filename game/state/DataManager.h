@@ -17,11 +17,13 @@
 #include "game/state/Shop.h"
 #include "game/state/Tutorial.h"
 #include "game/state/TutorialStage.h"
+#include "game/state/VerbResult.h"
 
 namespace engine {
 class SettingsStore;
 }
 class FloorRecords;
+class SalesClock;
 
 
 // Which share text getShareString composes.
@@ -95,6 +97,7 @@ class DataManager {
     void setSaveBuyEndIndex(int index);
 
     // --- Timestamps (0 / now when unset, see each) ---
+    // The running floor construction's start (0: none). Written by the floor verbs below.
     void setAddFloorStartTime(long t);
     long getAddFoolrStartTime();
     void setUpdateSalesTime(long t);
@@ -246,7 +249,16 @@ class DataManager {
     };
     std::optional<AwaySales> takeAwaySales();
 
-    // --- Floors, ranks, share texts, story gating ---
+    // --- Floors, ranks, share texts, story gating (TowerFloors) ---
+    // The roof's signboard: pays the next floor and starts its construction. Refused NotNow while one
+    // runs, TowerComplete at kMaxFloorCount floors, NotEnoughCoins. The sales tick finishes it.
+    VerbResult startFloorConstruction();
+    // The roof's ticket button: pays getFloorSkipTicketCount() to end the construction now.
+    VerbResult skipFloorConstruction();
+    int getFloorSkipTicketCount();
+    // Seconds left of the running construction (negative once over, 0 when none).
+    double getFloorConstructionRemaining();
+    // A floor above the highest one, saved with its count as one unit; false at the top or not saved.
     bool addFloor(bool isStartingFloor);
     std::string getRankName();
     std::string getShareString();
@@ -257,20 +269,13 @@ class DataManager {
   private:
     friend class SaveUnit;
     friend class Rewards;
+    friend class SalesClock;
+    friend class TowerFloors;
     DataManager();
-
-    // What one sales tick adds up before it touches the store once.
-    struct TickTotals {
-        double salesMoney = 0;  // coins for the lifetime statistic
-        int items = 0;
-        bool caughtUp = false;     // a floor's absence was paid in one sum
-        bool clockBehind = false;  // now is before the last credited second: those were paid already
-    };
 
     engine::SettingsStore& store();
     // Flushes the store unless a sales tick is collecting its writes (it flushes once at its end).
     void commit();
-    void stockingCheck(const Shop& shop, int64_t now, TickTotals& totals);
     void applyConfig(GameConfig config);
     void takePayment(const Payment& payment, double sign);
     Shop constructionRecord(int floor, ShopType type);
@@ -291,8 +296,8 @@ class DataManager {
     bool reloadPending_ = false;
     ShareLocalType shareLocalType_ = ShareLocalTypeHeight;
     int tickDepth_ = 0;
-    std::vector<Shop> tickFloors_;
     std::unique_ptr<FloorRecords> floors_;
+    std::unique_ptr<SalesClock> salesClock_;
     std::function<void(int)> soundEffectPlayer_;
     std::optional<AwaySales> awaySales_;
     ChangeFeed changes_;

@@ -38,7 +38,9 @@ enum ShopState : int32_t {
 };
 
 inline constexpr int kShopTypeCount = 10;
-inline constexpr int kMaxFloorCount = 100;
+// The most storeys above the lobby: the tower is at most kMaxFloorCount + 1 storeys high, the height
+// the floor price and time tables are written for. Every floor rule reads this one number.
+inline constexpr int kMaxFloorCount = 99;
 
 // One floor. Its building file is the raw little-endian image of this struct, so the layout is fixed:
 // 40 bytes, the flag at offset 32 followed by three zero bytes, the floor number at 36.

@@ -21,6 +21,7 @@
 #include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/state/VerbResult.h"
 
 using engine::ui::Widget;
 
@@ -162,20 +163,27 @@ bool CraneLayer::init() {
                               constructionPanel->findChildByName<engine::ui::LoadingBar>("LoadingBar"),
                               constructionPanel->findChildByName("Text_Ticket"));
 
-    const long start = data().getAddFoolrStartTime();
     const double duration = data().getAddFloorTime();
-    if (start < 1) {
+    if (data().getAddFoolrStartTime() < 1) {
         signboard->setVisible(true);
         // What the next floor would cost to skip, under the sign until construction starts.
-        countdown.showTicketCost(Utils::getAddFloorTicketCountForTime(duration));
+        countdown.showTicketCost(data().getFloorSkipTicketCount());
         countdown.showBar(duration, duration);
     } else {
-        showConstruction(CountdownView::remainingSeconds(start, duration), duration);
+        showConstruction(data().getFloorConstructionRemaining(), duration);
     }
 
-    auto tick = engine::EventListenerCustom::create(GameEvents::MainTimer,
-                                                    [this](engine::EventCustom&) { onClockTick(); });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tick, this);
+    // Only while the roof is on screen, as the tower shows it.
+    clockTicks = data().changes().on<change::Second>([this](const change::Second&) {
+        if (isRunning()) onClockTick();
+    });
+    floorsAdded = data().changes().on<change::FloorAdded>([this](const change::FloorAdded&) {
+        if (isRunning()) onFloorAdded();
+    });
+    constructionsStarted =
+        data().changes().on<change::ConstructionStarted>([this](const change::ConstructionStarted&) {
+            if (isRunning() && !completing) onClockTick();
+        });
     schedule([this](float dt) { sendScoreAndGetRank(dt); }, 30.0f, "sendScoreAndGetRank");
     return true;
 }
@@ -201,7 +209,7 @@ void CraneLayer::initRankingBorde(engine::Node* node) {
 
 void CraneLayer::showConstruction(double remaining, double duration) {
     signboard->setVisible(false);
-    skipTicketCost = Utils::getAddFloorTicketCountForTime(remaining);
+    skipTicketCost = data().getFloorSkipTicketCount();
     countdown.show(remaining, duration, skipTicketCost);
 }
 
@@ -227,26 +235,25 @@ void CraneLayer::onTouchEnded(engine::Touch* touch) {
 }
 
 void CraneLayer::signboardButtonCallBack() {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-        GameEvents::CraneSignboardButton);
+    if (addFloorHandler) addFloorHandler();
     AudioManager::getInstance()->playSe(AudioManager::Button);
 }
 
 void CraneLayer::ticketButtonCallBack() {
     if (skipUsed) return;
-    const long start = data().getAddFoolrStartTime();
-    const double remaining = CountdownView::remainingSeconds(start, data().getAddFloorTime());
-    // One second more than the rest, so that the next tick finds the construction over even when it
-    // comes within the same second. The tickets and the new start are committed together.
-    if (data().payTogetherWith({0, skipTicketCost}, [&] {
-            data().setAddFloorStartTime(static_cast<long>(static_cast<double>(start) - remaining - 1));
-        })) {
+    const VerbResult result = data().skipFloorConstruction();
+    if (result.isDone()) {
+        // The next tick of the clock finishes the floor.
         skipUsed = true;
         AudioManager::getInstance()->playSe(AudioManager::TicketUse);
-    } else {
-        Utils::showMainSceneTicketAlert();
-        AudioManager::getInstance()->playSe(AudioManager::Button);
+        return;
     }
+    if (result.isNotSaved()) {
+        Utils::showMainSceneAlert(kNotSavedText);
+    } else if (result.refusal == Refusal::NotEnoughTickets) {
+        Utils::showMainSceneTicketAlert();
+    }
+    AudioManager::getInstance()->playSe(AudioManager::Button);
 }
 
 void CraneLayer::onClockTick() {
@@ -262,21 +269,16 @@ void CraneLayer::onClockTick() {
             base->addChild(std::move(finger), 9);
         }
     }
+    if (completing || data().getAddFoolrStartTime() <= 0) return;
+    // A construction that is over waits a moment for the clock to finish it.
+    showConstruction(std::max(data().getFloorConstructionRemaining(), 0.0), data().getAddFloorTime());
+}
 
-    const long start = data().getAddFoolrStartTime();
-    if (start <= 0) return;
-    const double duration = data().getAddFloorTime();
-    const double remaining = CountdownView::remainingSeconds(start, duration);
-    if (remaining >= 0) {
-        showConstruction(remaining, duration);
-        return;
-    }
+void CraneLayer::onFloorAdded() {
+    if (completing || !signboard) return;
     signboard->setVisible(true);
-    data().setAddFloorStartTime(0);
-    const bool added = data().addFloor(false);
     // The sign offers the next floor from now on, also on the roof the completion animation shows.
     showNextFloorOffer();
-    if (!added) return;
     playCompletion();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/render/LayerColor.h"
 #include "engine/ui/Widget.h"
 #include "game/common/CountdownView.h"
+#include "game/state/ChangeFeed.h"
 
 namespace engine {
 class ClippingRectangleNode;
@@ -12,10 +14,9 @@ class LabelBMFont;
 class Timeline;
 }  // namespace engine
 
-// The roof on top of the tower, with its crane. Its signboard asks the main scene to add a floor;
-// while one is being built a panel shows the countdown and a ticket skip. The roof itself completes the
-// floor when the countdown runs out, plays the shaking and building animation, and asks the tower to
-// reload.
+// The roof on top of the tower, with its crane. Its signboard asks whoever opened it to add a floor;
+// while one is being built a panel shows the countdown and a ticket skip. When the sales clock has
+// finished the floor, the roof plays the shaking and building animation and asks the tower to reload.
 class CraneLayer : public engine::LayerColor {
   public:
     static constexpr float kWidth = 640;
@@ -27,6 +28,8 @@ class CraneLayer : public engine::LayerColor {
     void onEnter() override;
     void onExit() override;
 
+    // What a press of the signboard asks for (the main scene starts a construction).
+    void setAddFloorHandler(std::function<void()> handler) { addFloorHandler = std::move(handler); }
     void signboardButtonCallBack();
     void ticketButtonCallBack();
     void sendScoreAndGetRank(float dt);
@@ -48,6 +51,7 @@ class CraneLayer : public engine::LayerColor {
 
   private:
     void onClockTick();
+    void onFloorAdded();
     void onTouchEnded(engine::Touch* touch);
     void showConstruction(double remaining, double duration);
     void playCompletion();
@@ -76,6 +80,10 @@ class CraneLayer : public engine::LayerColor {
     engine::Timeline* shakingTimeline = nullptr;
     engine::Node* buildingLayout = nullptr;
     std::string priceText;
+    std::function<void()> addFloorHandler;
+    ChangeFeed::Subscription clockTicks;
+    ChangeFeed::Subscription floorsAdded;
+    ChangeFeed::Subscription constructionsStarted;
 
     // Whether the touch on the roof is still a tap; one for the whole program (one roof at a time).
     static bool isTap;

@@ -120,6 +120,7 @@ bool MainScene::init() {
     }
 
     registerListeners();
+    listenToFloorsAdded();
 
     AudioManager::getInstance()->playBgm(AudioManager::Main, true);
 
@@ -178,7 +179,6 @@ void MainScene::registerListeners() {
         {GameEvents::HeaderButtonCall,
          [this](EventCustom& e) { onHeaderButtonCall(std::atoi(eventText(e).c_str())); }},
         {GameEvents::ShowTicketAlert, [this](EventCustom&) { showTicketAlert(); }},
-        {GameEvents::CraneSignboardButton, [this](EventCustom&) { increaseFloorCallback(); }},
         {GameEvents::ShowAlert, [this](EventCustom& e) { showAlert(eventText(e)); }},
         {GameEvents::ShowAppWebWall, [this](EventCustom&) { showAppWebWall(); }},
         {GameEvents::ShareEnd,
@@ -311,28 +311,31 @@ void MainScene::showTicketAlert() {
 }
 
 void MainScene::increaseFloorCallback() {
-    if (dm()->getAddFoolrStartTime() > 0) {
-        showAlert("増築中です");
+    const VerbResult result = dm()->startFloorConstruction();
+    if (result.isDone()) return;
+    if (result.isNotSaved()) {
+        showAlert(kNotSavedText);
         return;
     }
-    if (dm()->getNowBuildingMaxRank() >= 99) {
-        showAlert("最大階数を超えています");
-        return;
+    switch (result.refusal) {
+        case Refusal::NotNow:
+            showAlert("増築中です");
+            break;
+        case Refusal::TowerComplete:
+            showAlert("最大階数を超えています");
+            break;
+        default:
+            showAlert("所持金が足りません");
+            break;
     }
-    const int64_t now = engine::clock().now();
-    // The coins and the construction's start are committed together.
-    if (!dm()->payTogetherWith({dm()->getAddFloorPrice(), 0},
-                               [now] { dm()->setAddFloorStartTime(static_cast<long>(now)); })) {
-        showAlert("所持金が足りません");
-        return;
-    }
-    if (dm()->getIsNoti()) {
-        const int rank = dm()->getNowBuildingMaxRank();
-        char text[128];
-        std::snprintf(text, sizeof text, "%d階の増築が完了したよっ♡", rank + 2);
-        NativeManager::getInstance()->setLocalPush(text, static_cast<double>(now) + dm()->getAddFloorTime(),
-                                                   rank + 1);
-    }
+}
+
+void MainScene::listenToFloorsAdded() {
+    // The roof in view shows the new storey being built and reloads the tower once it is up; out of
+    // view, nobody would.
+    floorsAdded = dm()->changes().on<change::FloorAdded>([this](const change::FloorAdded&) {
+        if (!towerTable->cellAtIndex(long(shops.size()) + 1)) reloadData(0);
+    });
 }
 
 void MainScene::showBanner(float) {
@@ -416,7 +419,9 @@ RefPtr<Node> MainScene::createLobbyContent() {
 }
 
 RefPtr<Node> MainScene::createRoofContent() {
-    return CraneLayer::createCraneLayer();
+    RefPtr<CraneLayer> roof = CraneLayer::createCraneLayer();
+    if (roof) roof->setAddFloorHandler([this] { increaseFloorCallback(); });
+    return roof;
 }
 
 RefPtr<Node> MainScene::createFloorContent(int floor) {

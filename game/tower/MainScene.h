@@ -95,6 +95,7 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     engine::RefPtr<engine::Node> createLobbyContent();
     engine::RefPtr<engine::Node> createFloorContent(int floor);
     engine::RefPtr<engine::Node> createRoofContent();
+    void listenToFloorsAdded();
     // The tutorial overlay's steps, when it is there.
     void tutorialSetIsTouch(bool touch);
     void tutorialReStart();
@@ -116,4 +117,5 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     engine::ProgressTimer* feverGauge = nullptr;
     engine::Node* fingerIcon = nullptr;
     bool middleStoryPlaying = false;
+    ChangeFeed::Subscription floorsAdded;
 };

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -180,22 +181,38 @@ void EconomySimulation::playSession(const SessionSchedule::Session& session, Scr
         }
         return;
     }
-    // Between two useful looks the player would find nothing to do, so the clock jumps there.
-    const std::vector<Shop> floors = DataManager::getInstance()->getShopList();
-    time.advanceTo(player.nextUsefulLook(floors, time.now(), lastLook, session), false, &floors);
+    // Between two useful looks the player would find nothing to do, so the clock jumps there. The
+    // game's clock ends a floor construction in the first second its time is over, looked at or not:
+    // the jump stops in that second too, so the tower grows when it does when every second is ticked.
+    DataManager& dm = *DataManager::getInstance();
+    const auto jumpTo = [&](int64_t look, const std::vector<Shop>* floorsNow) {
+        if (dm.getAddFoolrStartTime() > 0) {
+            // A construction cut short with tickets is over already: the next second ends it.
+            const int64_t craneDone =
+                time.now() +
+                std::max<int64_t>(static_cast<int64_t>(dm.getFloorConstructionRemaining()) + 1, 1);
+            if (craneDone < look) {
+                time.advanceTo(craneDone, false, floorsNow);
+                floorsNow = nullptr;
+            }
+        }
+        time.advanceTo(look, false, floorsNow);
+    };
+    const std::vector<Shop> floors = dm.getShopList();
+    jumpTo(player.nextUsefulLook(floors, time.now(), lastLook, session), &floors);
     while (time.now() < session.end) {
         player.act(time.now(), session.end);
         lastLook = time.now();
         const std::vector<Shop>& seen = player.floorsAfterLook();
         const int64_t look = player.nextUsefulLook(seen, time.now(), lastLook, session);
         if (!player.startedSales()) {
-            time.advanceTo(look, false, &seen);
+            jumpTo(look, &seen);
             continue;
         }
         // A new sale is first paid by an ordinary tick: the catch-up pays from the last second the game
         // credited, and a game that has never credited one has no such second to pay from. Whatever
         // that tick completes is a phase that ended by then, which the plan already counted as due.
         time.advanceTo(std::min(lastLook + options_.secondsTickedAfterSale, look), true);
-        time.advanceTo(look, false);
+        jumpTo(look, nullptr);
     }
 }

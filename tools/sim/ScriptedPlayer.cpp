@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kLastFloor = 99;      // the main scene refuses to build past 99 floors
 constexpr double kPatience = 7200;  // seconds of income the player waits for the best shop type
 constexpr int kLevelCount = 3;
 
@@ -19,7 +18,12 @@ constexpr int kLevelCount = 3;
 
 ScriptedPlayer::ScriptedPlayer(const SimOptions& options, const SessionSchedule& schedule,
                                TicketLedger& tickets)
-    : options_(options), schedule_(schedule), tickets_(tickets) {}
+    : options_(options),
+      schedule_(schedule),
+      tickets_(tickets),
+      // The game's clock finishes constructions, whenever it is; the player only counts them.
+      floorsAddedFeed_(
+          dm().changes().on<change::FloorAdded>([this](const change::FloorAdded&) { ++floorsAdded_; })) {}
 
 DataManager& ScriptedPlayer::dm() {
     return *DataManager::getInstance();
@@ -85,7 +89,6 @@ void ScriptedPlayer::catchOne(bool feverVisitorPossible) {
 
 void ScriptedPlayer::act(int64_t now, int64_t sessionEnd) {
     startedSales_ = false;
-    completeFloorConstruction(now);
     const std::vector<Shop> floors = dm().getShopList();
     hasEmptyFloor_ =
         std::any_of(floors.begin(), floors.end(), [](const Shop& s) { return s.state == Empty; });
@@ -99,16 +102,6 @@ void ScriptedPlayer::act(int64_t now, int64_t sessionEnd) {
     }
     startFloorConstruction();
     skipFloorConstruction(now, sessionEnd);
-}
-
-void ScriptedPlayer::completeFloorConstruction(int64_t now) {
-    // What the roof does on its clock tick once the crane is done.
-    const long start = dm().getAddFoolrStartTime();
-    if (start <= 0) return;
-    const int64_t remaining = static_cast<int64_t>(std::trunc(start + dm().getAddFloorTime())) - now;
-    if (remaining >= 0) return;
-    dm().setAddFloorStartTime(0);
-    if (dm().addFloor(false)) ++floorsAdded_;
 }
 
 void ScriptedPlayer::handleFloor(Shop shop, int64_t now) {
@@ -140,14 +133,13 @@ void ScriptedPlayer::handleFloor(Shop shop, int64_t now) {
 }
 
 double ScriptedPlayer::reserveForNextFloor() {
-    if (dm().getNowBuildingMaxRank() >= kLastFloor) return 0;
+    if (dm().getNowBuildingMaxRank() >= kMaxFloorCount) return 0;
     return dm().getAddFloorPrice();
 }
 
-bool ScriptedPlayer::buildOnEmptyFloor(const Shop& shop, int64_t now) {
+int ScriptedPlayer::shopTypeToBuy(double money) {
     const auto& infos = dm().getShopInfos();
     const int unlocked = std::min(kShopTypeCount, dm().getSavedBuyEndIndex() + 2);
-    const double money = dm().getMoneyInHand();
     int choice = 0;
     for (int type = unlocked; type >= 1; --type) {
         if (infos[type - 1].price <= money) {
@@ -155,15 +147,17 @@ bool ScriptedPlayer::buildOnEmptyFloor(const Shop& shop, int64_t now) {
             break;
         }
     }
+    if (choice == 0 || choice == unlocked) return choice;
+    // Wait for the best unlocked type when it is only a short while of income away.
+    const double shortfall = infos[unlocked - 1].price - money;
+    if (income_ > 0 && shortfall / income_ <= kPatience) return 0;
+    return choice;
+}
+
+bool ScriptedPlayer::buildOnEmptyFloor(const Shop& shop, int64_t now) {
+    const int choice = shopTypeToBuy(dm().getMoneyInHand());
     if (choice == 0) return false;
-    if (choice < unlocked) {
-        // Wait for the best unlocked type when it is only a short while of income away.
-        const double shortfall = infos[unlocked - 1].price - money;
-        if (income_ > 0 && shortfall / income_ <= kPatience) return false;
-    }
-    const ShopType type = static_cast<ShopType>(choice);
-    if (!dm().setMoneyInHandReduceMoney(dm().getShopPrice(type))) return false;
-    dm().buildShop(shop, type);
+    if (!dm().purchaseShop(shop, static_cast<ShopType>(choice))) return false;
     ShopTypeStats& stats = shopStats_[choice - 1];
     stats.built += 1;
     if (stats.firstBuiltDay < 0 && !schedule_.sessions().empty())
@@ -172,12 +166,9 @@ bool ScriptedPlayer::buildOnEmptyFloor(const Shop& shop, int64_t now) {
 }
 
 void ScriptedPlayer::startFloorConstruction() {
-    // The roof's signboard: one construction at a time, and only when every floor has a shop.
-    if (hasEmptyFloor_ || dm().getAddFoolrStartTime() > 0) return;
-    if (dm().getNowBuildingMaxRank() >= kLastFloor) return;
-    if (!dm().isMoney(dm().getAddFloorPrice())) return;
-    if (!dm().setMoneyInHandReduceMoney(dm().getAddFloorPrice())) return;
-    dm().setAddFloorStartTime(static_cast<long>(engine::clock().now()));
+    // The roof's signboard, pressed once every floor has a shop; the game says whether it may.
+    if (hasEmptyFloor_) return;
+    dm().startFloorConstruction();
 }
 
 bool ScriptedPlayer::maybeLevelUp(const Shop& shop) {
@@ -185,10 +176,7 @@ bool ScriptedPlayer::maybeLevelUp(const Shop& shop) {
     const double price = dm().getShopLevelUpPrice(shop.level, shop.type);
     // The next floor comes first; a level-up only spends what is left over.
     if (dm().getMoneyInHand() - price < reserveForNextFloor()) return false;
-    if (!dm().setMoneyInHandReduceMoney(price)) return false;
-    Shop current = dm().getBuildShops(shop.floor);
-    dm().setShopLevelUpStart(current);
-    return true;
+    return dm().purchaseLevelUp(dm().getBuildShops(shop.floor));
 }
 
 void ScriptedPlayer::orderBestLine(const Shop& shop, int64_t now) {
@@ -216,17 +204,12 @@ void ScriptedPlayer::orderBestLine(const Shop& shop, int64_t now) {
 }
 
 void ScriptedPlayer::skipFloorConstruction(int64_t now, int64_t sessionEnd) {
-    if (options_.skipMaxTickets <= 0) return;
-    const long start = dm().getAddFoolrStartTime();
-    if (start <= 0) return;
-    const int64_t remaining = static_cast<int64_t>(std::trunc(start + dm().getAddFloorTime())) - now;
+    if (options_.skipMaxTickets <= 0 || dm().getAddFoolrStartTime() <= 0) return;
     // Worth a ticket only when the crane would still be running after the player puts the phone down.
-    if (remaining <= sessionEnd - now) return;
-    const int cost = TicketPrices::floorConstruction(static_cast<double>(remaining));
-    if (cost > options_.skipMaxTickets || cost > dm().getNowTicket()) return;
-    if (!dm().setTicketReduceTicket(cost)) return;
-    tickets_.spent("floor skip", cost);
-    dm().setAddFloorStartTime(static_cast<long>(start - remaining));
+    if (dm().getFloorConstructionRemaining() <= static_cast<double>(sessionEnd - now)) return;
+    const int cost = dm().getFloorSkipTicketCount();
+    if (cost > options_.skipMaxTickets) return;
+    if (dm().skipFloorConstruction().isDone()) tickets_.spent("floor skip", cost);
 }
 
 void ScriptedPlayer::onMilestoneStory() {
@@ -254,9 +237,9 @@ int64_t ScriptedPlayer::nextUsefulLook(const std::vector<Shop>& floors, int64_t 
     if (look <= nextLook(after, session)) return look;
 
     // Skipping the crane with tickets gets cheaper as it runs, so each look until then is weighed.
-    const long craneStart = dm().getAddFoolrStartTime();
-    if (options_.skipMaxTickets > 0 && craneStart > 0) {
-        const int64_t craneEnd = static_cast<int64_t>(std::trunc(craneStart + dm().getAddFloorTime()));
+    if (options_.skipMaxTickets > 0 && dm().getAddFoolrStartTime() > 0) {
+        const int64_t craneEnd =
+            engine::clock().now() + static_cast<int64_t>(dm().getFloorConstructionRemaining());
         const int limit = std::min(options_.skipMaxTickets, dm().getNowTicket());
         if (craneEnd > session.end) {
             for (int64_t l = nextLook(after, session); l < look; l = nextLook(l, session)) {
@@ -310,8 +293,10 @@ int64_t ScriptedPlayer::firstUsefulMoment(const std::vector<Shop>& floors, int64
                 break;
         }
     }
-    const long craneStart = dm().getAddFoolrStartTime();
-    if (craneStart > 0) due = std::min(due, phaseEnd(craneStart, dm().getAddFloorTime()) + 1);
+    // The clock finishes the crane's floor in the first second its time is over.
+    const bool craneRunning = dm().getAddFoolrStartTime() > 0;
+    if (craneRunning)
+        due = std::min(due, now + static_cast<int64_t>(dm().getFloorConstructionRemaining()) + 1);
 
     // Money only grows by the ticks, so a purchase the player passed up waits for the next price it
     // can reach: a better shop type for an empty floor, or the next floor once every floor has a shop.
@@ -319,13 +304,14 @@ int64_t ScriptedPlayer::firstUsefulMoment(const std::vector<Shop>& floors, int64
     constexpr double kNothing = std::numeric_limits<double>::infinity();
     double target = kNothing;
     if (emptyFloor) {
+        if (shopTypeToBuy(money) != 0) return now;
         const int unlocked = std::min(kShopTypeCount, dm().getSavedBuyEndIndex() + 2);
         for (int type = 1; type <= unlocked; ++type) {
             const double price = dm().getShopInfos()[type - 1].price;
             if (price > money) target = std::min(target, price);
         }
         if (target == kNothing) return now;
-    } else if (craneStart <= 0 && dm().getNowBuildingMaxRank() < kLastFloor) {
+    } else if (!craneRunning && dm().getNowBuildingMaxRank() < kMaxFloorCount) {
         const double price = dm().getAddFloorPrice();
         if (price <= money) return now;
         target = price;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/state/ChangeFeed.h"
 #include "game/state/Shop.h"
 #include "tools/sim/SessionSchedule.h"
 #include "tools/sim/SimOptions.h"
@@ -19,7 +20,7 @@ struct ShopTypeStats {
     double bookedRevenue = 0;   // coins of every stock put on sale
 };
 
-// A simple, greedy player that only uses what the screens offer, through DataManager: it opens
+// A simple, greedy player that only uses what the screens offer, through the verbs they call: it opens
 // finished shops, puts delivered stock on sale, orders the line that earns most until it can next
 // look, builds, adds floors and levels up when it can, catches a few visitors and spends tickets on
 // floor constructions that would otherwise outlast the session.
@@ -55,9 +56,10 @@ class ScriptedPlayer {
 
   private:
     DataManager& dm();
-    void completeFloorConstruction(int64_t now);
     void handleFloor(Shop shop, int64_t now);
     bool buildOnEmptyFloor(const Shop& shop, int64_t now);
+    // The shop type the player buys for an empty floor with `money` in hand; 0 when it waits.
+    int shopTypeToBuy(double money);
     void startFloorConstruction();
     bool maybeLevelUp(const Shop& shop);
     void orderBestLine(const Shop& shop, int64_t now);
@@ -78,4 +80,5 @@ class ScriptedPlayer {
     bool hasEmptyFloor_ = false;
     bool startedSales_ = false;
     std::vector<Shop> floorsAfterLook_;
+    ChangeFeed::Subscription floorsAddedFeed_;
 };

@@ -160,7 +160,7 @@ TEST_F(BuildingFilesTest, FailedWritesLeaveTheOldFileAndTheCounters) {
     // A directory where the file's replacement should go makes the write fail.
     std::filesystem::create_directory(dm().getBuildingFilePath(4));
     EXPECT_FALSE(dm().writeShop(Shop{.floor = 4}));
-    EXPECT_TRUE(dm().addFloor(false));  // still true, as the game expects
+    EXPECT_FALSE(dm().addFloor(false)) << "a floor whose file is not written is not added";
     EXPECT_EQ(dm().getNowBuildingMaxRank(), 3);
 
     Shop four;

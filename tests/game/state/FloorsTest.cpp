@@ -47,11 +47,27 @@ TEST_F(FloorsTest, PlayerBuiltFloorsReportTheRankFromTheHeightBeforeThem) {
     EXPECT_EQ(events.data("addNewsListener").back(), "11Fの増築が完了したよっ♡");
 }
 
-TEST_F(FloorsTest, TheTowerStopsAtAHundredFloors) {
-    setFloorCount(100);
+TEST_F(FloorsTest, TheTowerStopsAtNinetyNineStoreysAboveTheLobby) {
+    // One floor below the top a construction is offered and finishes; at the top nothing adds one.
+    setFloorCount(kMaxFloorCount - 1);
+    dm().setTutorialType(TutorialEnd);
+    dm().setMoneyInHandPlusMoney(1e6);
+    ASSERT_TRUE(dm().startFloorConstruction().isDone());
+    advanceSeconds(static_cast<int>(dm().getFloorConstructionRemaining()) + 2);
+    EXPECT_EQ(dm().getNowBuildingMaxRank(), 99);
+    EXPECT_EQ(dm().getRankName(), "神にもっとも近いビル経営者");  // height 100
+
+    const double money = dm().getMoneyInHand();
+    EXPECT_EQ(dm().startFloorConstruction().refusal, Refusal::TowerComplete);
+    EXPECT_EQ(dm().getMoneyInHand(), money);
+    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
     EXPECT_FALSE(dm().addFloor(false));
-    EXPECT_EQ(dm().getNowBuildingMaxRank(), 100);
-    EXPECT_TRUE(analyticsEvents().empty());
+    EXPECT_FALSE(dm().addFloor(true));
+    EXPECT_EQ(dm().getNowBuildingMaxRank(), 99);
+    // A count beyond it, from an edited store, reads as the top.
+    setFloorCount(100);
+    EXPECT_EQ(dm().getNowBuildingMaxRank(), 99);
+    EXPECT_EQ(dm().getShopList().size(), 99u);
 }
 
 TEST_F(FloorsTest, ShareTextsNameTheHeightAndTitle) {

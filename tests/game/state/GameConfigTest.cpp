@@ -95,11 +95,8 @@ TEST_F(GameConfigTest, FloorTablesEndAtTheNinetyNinthEntry) {
     setFloorCount(98);
     EXPECT_EQ(dm().getAddFloorPrice(), 9900);
     EXPECT_EQ(dm().getAddFloorTime(), 5940);
-    // No 100th entry: the last one is offered (the main scene refuses to build there anyway).
-    setFloorCount(99);
-    EXPECT_EQ(dm().getAddFloorPrice(), 9900);
-    EXPECT_EQ(dm().getAddFloorTime(), 5940);
-    setFloorCount(100);
+    // At the top there is no next floor: the sign keeps the last price, and no construction time.
+    setFloorCount(kMaxFloorCount);
     EXPECT_EQ(dm().getAddFloorPrice(), 9900);
     EXPECT_EQ(dm().getAddFloorTime(), 0);
 }

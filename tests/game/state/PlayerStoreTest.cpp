@@ -128,10 +128,10 @@ TEST_F(PlayerStoreTest, StoredCountsOutOfRangeReadAsTheNearestValueInRange) {
         int expected;
     };
     const Case cases[] = {
-        {"buildingMaxRank", 2000000000, &DataManager::getNowBuildingMaxRank, 100},
-        {"buildingMaxRank", 1000, &DataManager::getNowBuildingMaxRank, 100},
+        {"buildingMaxRank", 2000000000, &DataManager::getNowBuildingMaxRank, kMaxFloorCount},
+        {"buildingMaxRank", 1000, &DataManager::getNowBuildingMaxRank, kMaxFloorCount},
         {"buildingMaxRank", -7, &DataManager::getNowBuildingMaxRank, 0},
-        {"ShopCount", 5000, &DataManager::getShopCount, 100},
+        {"ShopCount", 5000, &DataManager::getShopCount, kMaxFloorCount},
         {"shopCellBuyEndIndex", 50, &DataManager::getSavedBuyEndIndex, 9},
         {"shopCellBuyEndIndex", -9, &DataManager::getSavedBuyEndIndex, -1},
         {"LoginBonusCount", 77, &DataManager::getLoginBonusCount, 4},
@@ -143,9 +143,9 @@ TEST_F(PlayerStoreTest, StoredCountsOutOfRangeReadAsTheNearestValueInRange) {
         store().setIntegerForKey(c.key, c.stored);
         EXPECT_EQ((dm().*c.read)(), c.expected) << c.key << " = " << c.stored;
     }
-    // The tower is built from the count: two billion floors are the hundred the game can have.
+    // The tower is built from the count: two billion floors are the most the game can have.
     store().setIntegerForKey("buildingMaxRank", 2000000000);
-    EXPECT_EQ(dm().getShopList().size(), 100u);
+    EXPECT_EQ(dm().getShopList().size(), static_cast<size_t>(kMaxFloorCount));
 }
 
 TEST_F(PlayerStoreTest, TutorialStageNeverGoesBack) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/pointer.h>
 
+#include <functional>
+
 #include "engine/base/SettingsStore.h"
 #include "game/services/NativeManager.h"
 #include "game/state/StoreKeys.h"
@@ -151,6 +153,105 @@ TEST_F(OfflineTest, AClockSetBackSellsNoStockTwice) {
     advanceSeconds(1300);
     EXPECT_EQ(dm().getTotalItemNumber() - itemsBefore, 1800);
     EXPECT_EQ(floorRecord(1).state, Open);
+}
+
+// A stock of 600 items at 2 coins a second, and what the device clock does to it while it sells.
+class ClockTripTest : public lh_test::StateTestBase {
+  protected:
+    std::string configJson() override {
+        auto doc = lh_test::testConfigDocument();
+        rapidjson::Pointer("/shopInfos/0/stock1/consumedTime").Set(doc, 600);
+        return lh_test::toJson(doc);
+    }
+    // The coins floor `floor`'s stock brought from the moment it went on sale until it sold out.
+    double sellOut(int floor, const std::function<void()>& whileSelling) {
+        const double before = dm().getMoneyInHand();
+        writeSelling(floor, Izakaya, clock().now());
+        whileSelling();
+        for (int i = 0; i < 1000 && floorRecord(floor).state == Selling; ++i) advanceSeconds(1);
+        EXPECT_EQ(floorRecord(floor).state, Open);
+        return dm().getMoneyInHand() - before;
+    }
+};
+
+TEST_F(ClockTripTest, AStockIsPaidWholeWhateverTheClockDidMeanwhile) {
+    struct Case {
+        const char* what;
+        std::function<void()> trip;
+    };
+    const Case cases[] = {
+        {"the clock left alone", [] {}},
+        // The seconds spent behind were sold on the real clock; put forward again, they are paid.
+        {"back two hours for 287 s, then forward again",
+         [&] {
+             advanceSeconds(26);
+             clock().advance(-7200);
+             advanceSeconds(287);
+             clock().advance(7200);
+         }},
+        {"back two hours until the stock's end has passed, then forward",
+         [&] {
+             advanceSeconds(26);
+             clock().advance(-7200);
+             advanceSeconds(700);
+             clock().advance(7200);
+         }},
+        // Set back and left there: the repeated seconds were paid already and are not paid again.
+        {"back ten minutes",
+         [&] {
+             advanceSeconds(300);
+             clock().advance(-600);
+         }},
+    };
+    advanceSeconds(3);  // the clock is running when the stock goes on sale
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sellOut(1, c.trip), 1200) << "600 seconds of stock";
+    }
+}
+
+TEST_F(ClockTripTest, StockPutOnSaleAfterAnAheadClockWasCorrectedEarns) {
+    struct Case {
+        const char* what;
+        std::function<void()> aheadBefore;
+    };
+    const Case cases[] = {
+        // The last session credited sales on a clock an hour ahead.
+        {"ahead in an earlier session",
+         [&] {
+             StoredTime::write(*DataManager::getDefaltUD(), store_keys::kUpdateSalesTime,
+                               clock().now() + 3600);
+         }},
+        // Ahead while this session sold another floor's stock, then corrected.
+        {"ahead earlier in this session",
+         [&] {
+             writeSelling(2, Izakaya, clock().now());
+             clock().advance(3600);
+             advanceSeconds(10);
+             clock().advance(-3600);
+             advanceSeconds(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.aheadBefore();
+        advanceSeconds(3);
+        EXPECT_EQ(sellOut(1, [] {}), 1200);
+    }
+}
+
+TEST_F(OfflineTest, EachFloorCreditedOnItsOwnIsPaidItsAbsence) {
+    leaveAtNoon();
+    writeSelling(2, CabaretClub, noon, /*interrupted=*/true);
+    dm().setMoneyInHandReduceMoney(dm().getMoneyInHand());
+    setLocalTime(2024, 5, 10, 12, 10, 0);
+    dm().stockingCheck(floorRecord(1));
+    dm().stockingCheck(floorRecord(2));
+    // 600 s at 2 coins, and the second floor's 100 s stock at 3 coins, sold out meanwhile.
+    EXPECT_EQ(dm().getMoneyInHand(), 600 * 2 + 100 * 3) << "the second floor earns as the first";
+    EXPECT_EQ(floorRecord(2).state, Open);
+    dm().stockingCheck(floorRecord(1));
+    EXPECT_EQ(dm().getMoneyInHand(), 1500) << "and nothing twice";
 }
 
 TEST_F(SalesClockTest, FeverEndsOnTheTickItsCountReachesTheRowsLength) {

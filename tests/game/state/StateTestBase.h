@@ -20,6 +20,23 @@
 
 namespace lh_test {
 
+// While it lives, another connection holds the settings database's write lock past the store's
+// patience: every commit fails, as on a full disk.
+struct StoreLocked {
+    StoreLocked() {
+        sqlite3_open(engine::SettingsStore::getInstance().databasePath().c_str(), &db);
+        ok = sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~StoreLocked() {
+        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    StoreLocked(const StoreLocked&) = delete;
+    StoreLocked& operator=(const StoreLocked&) = delete;
+    sqlite3* db = nullptr;
+    bool ok = false;
+};
+
 // A game with the test configuration applied (three empty floors, 1500 coins, sales clock running).
 class StateTestBase : public GameTestFixture {
   protected:
@@ -96,22 +113,7 @@ class StateTestBase : public GameTestFixture {
         return false;
     }
 
-    // While it lives, another connection holds the settings database's write lock past the store's
-    // patience: every commit fails, as on a full disk.
-    struct StoreLocked {
-        StoreLocked() {
-            sqlite3_open(engine::SettingsStore::getInstance().databasePath().c_str(), &db);
-            ok = sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK;
-        }
-        ~StoreLocked() {
-            sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-        }
-        StoreLocked(const StoreLocked&) = delete;
-        StoreLocked& operator=(const StoreLocked&) = delete;
-        sqlite3* db = nullptr;
-        bool ok = false;
-    };
+    using StoreLocked = lh_test::StoreLocked;
 
     // The JSON lines a file holds, parsed.
     std::vector<rapidjson::Document> jsonLines(const std::string& fileName) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@
 #include "game/common/AudioManager.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
+#include "game/state/VerbResult.h"
+#include "game/tower/CraneLayer.h"
 #include "game/tower/InfoBarLayer.h"
+#include "tests/game/state/StateTestBase.h"
 #include "tests/game/tower/TowerTestBase.h"
 
 using namespace engine;
@@ -142,6 +146,36 @@ TEST_F(MainSceneTest, AtStageSixTheFingerStaysUntilTheShopOpens) {
     EXPECT_EQ(dm().getTutorialType(), TutorialSecondShopOpened);
 }
 
+TEST_F(MainSceneTest, AFloorThatCannotBeSavedIsNeitherStartedNorPaidAndThePlayerIsTold) {
+    applyConfig();
+    finishTutorial();
+    startMainScene();
+    const double coins = dm().getMoneyInHand();
+    {
+        lh_test::StoreLocked locked;  // a full disk
+        ASSERT_TRUE(locked.ok);
+        pressRoofSignboard();
+        EXPECT_EQ(alertText(), kNotSavedText);
+    }
+    EXPECT_EQ(dm().getMoneyInHand(), coins);
+    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+
+    // The skip, the same.
+    dm().setTicketPulusTicket(10);
+    ASSERT_TRUE(dm().startFloorConstruction().isDone());
+    const int tickets = dm().getNowTicket();
+    CraneLayer* roof = roofInView();
+    ASSERT_NE(roof, nullptr);
+    {
+        lh_test::StoreLocked locked;
+        roof->ticketButtonCallBack();
+        frames(1);
+        EXPECT_EQ(alertText(), kNotSavedText);
+    }
+    EXPECT_EQ(dm().getNowTicket(), tickets);
+    EXPECT_GE(dm().getFloorConstructionRemaining(), 0);
+}
+
 TEST_F(MainSceneTest, AddingAFloorRefusesInOrderAndNotifiesWhenItStarts) {
     applyConfig();
     finishTutorial();
@@ -151,21 +185,39 @@ TEST_F(MainSceneTest, AddingAFloorRefusesInOrderAndNotifiesWhenItStarts) {
     // Under construction wins even over missing coins.
     ASSERT_TRUE(dm().setMoneyInHandReduceMoney(coins));
     dm().setAddFloorStartTime(static_cast<long>(clock().now()) - 10);
-    dispatch("craneSignboardButtonCallBack");
+    pressRoofSignboard();
     EXPECT_EQ(alertText(), "増築中です");
     dm().setAddFloorStartTime(0);
 
-    dispatch("craneSignboardButtonCallBack");
+    pressRoofSignboard();
     EXPECT_EQ(alertText(), "所持金が足りません");
     EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
 
     dm().setMoneyInHandPlusMoney(1e9);
-    growTo(99);
-    dispatch("craneSignboardButtonCallBack");
+    growTo(kMaxFloorCount);
+    pressRoofSignboard();
     EXPECT_EQ(alertText(), "最大階数を超えています");
     EXPECT_EQ(dm().getMoneyInHand(), 1e9) << "a refusal touches no coins";
     EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
     EXPECT_EQ(alertCount(), 3);
+}
+
+TEST_F(MainSceneTest, AFloorFinishedWithTheRoofOutOfViewAppearsInTheTower) {
+    applyConfig();
+    finishTutorial();
+    growTo(12);
+    startMainScene();
+    dm().setMoneyInHandPlusMoney(1e6);
+    pressRoofSignboard();
+    ASSERT_GT(dm().getAddFoolrStartTime(), 0);
+    table()->setContentOffset({0, 0}, false);  // back at the lobby
+    frames(1);
+    ASSERT_EQ(table()->cellAtIndex(table()->numberOfCells() - 1), nullptr) << "the roof is out of view";
+    clock().advance(static_cast<int64_t>(dm().getAddFloorTime()) + 1);
+    seconds(1.5f);
+    EXPECT_EQ(dm().getNowBuildingMaxRank(), 13);
+    EXPECT_EQ(scene_->getShopCount(), 13u);
+    EXPECT_EQ(table()->numberOfCells(), 13 + 2);
 }
 
 TEST_F(MainSceneTest, AddingTheThirteenthFloorSchedulesItsNotification) {
@@ -179,7 +231,7 @@ TEST_F(MainSceneTest, AddingTheThirteenthFloorSchedulesItsNotification) {
     const double price = dm().getAddFloorPrice();
     const int64_t now = clock().now();
 
-    dispatch("craneSignboardButtonCallBack");
+    pressRoofSignboard();
     EXPECT_EQ(alertCount(), 0);
     EXPECT_EQ(dm().getAddFoolrStartTime(), now);
     EXPECT_EQ(dm().getMoneyInHand(), coins - price);

@@ -11,6 +11,7 @@
 #include "game/common/AudioManager.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/story/UnderTutorialLayer.h"
+#include "game/tower/CraneLayer.h"
 #include "testkit/TestConfig.h"
 
 namespace lh_test {
@@ -90,6 +91,21 @@ void TowerTestBase::tapCell(long index) {
     t->setContentOffset({0, std::clamp(wanted, t->minContainerOffset().y, 0.0f)}, false);
     frames(1);
     tapAt(t->getInnerContainer()->convertToWorldSpace({r.getMinX() + 60, r.getMidY()}));
+}
+
+CraneLayer* TowerTestBase::roofInView() {
+    engine::TableView* t = table();
+    t->setContentOffset(t->minContainerOffset(), false);
+    frames(1);
+    engine::TableViewCell* cell = t->cellAtIndex(t->numberOfCells() - 1);
+    if (!cell || cell->getChildren().empty()) return nullptr;
+    return dynamic_cast<CraneLayer*>(cell->getChildren().front().get());
+}
+
+void TowerTestBase::pressRoofSignboard() {
+    CraneLayer* crane = roofInView();
+    ASSERT_NE(crane, nullptr);
+    crane->signboardButtonCallBack();
 }
 
 void TowerTestBase::tapAt(const engine::Vec2& world) {

@@ -10,6 +10,8 @@
 #include "game/tower/MainScene.h"
 #include "testkit/GameTestFixture.h"
 
+class CraneLayer;
+
 namespace lh_test {
 
 // A game with the real assets and the test configuration, run headless on the virtual clock.
@@ -39,6 +41,10 @@ class TowerTestBase : public GameTestFixture {
     // Scrolls cell `index` into the middle of the view and taps it through the real dispatcher.
     void tapCell(long index);
     void tapAt(const engine::Vec2& world);
+    // Scrolls the roof into view; null when it is not there.
+    CraneLayer* roofInView();
+    // Scrolls the roof into view and presses its signboard (the main scene is asked for a floor).
+    void pressRoofSignboard();
     // The message of the front-most alert on the main scene, empty when there is none.
     std::string alertText() const;
     int alertCount() const;

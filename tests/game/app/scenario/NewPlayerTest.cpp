@@ -75,12 +75,13 @@ TEST_F(NewPlayerTest, SplashOpeningPrologueThenTheTowerAndAMilestoneEpisodeAsItG
     // Later: the tutorial done (its bubble gone) and the tower grown, the shop on 5F opens.
     data->setTutorialType(static_cast<TutorialType>(99));
     if (UnderTutorialLayer* overlay = front<MainScene>()->getTutorialLayer()) overlay->setVisible(false);
+    // The second backdrop was seen on the way (a tower that grows reloads and would show it now).
+    engine::SettingsStore::getInstance().setBoolForKey("changeBg2", true);
     while (data->getNowBuildingMaxRank() < 5) ASSERT_TRUE(data->addFloor(false));
     Shop shop = data->getBuildShops(4);
     shop.type = Izakaya;
     shop.state = Built;
     ASSERT_TRUE(data->writeShop(shop));
-    engine::SettingsStore::getInstance().setBoolForKey("changeBg2", true);
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::TopReloadData);
     driver->stepSeconds(0.5);
     engine::TableView* table = front<MainScene>()->getTowerTable();

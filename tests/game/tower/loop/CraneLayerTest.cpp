@@ -24,6 +24,7 @@ class CraneLayerTest : public LoopFixture {
         CraneLayer* raw = roof.get();
         if (!raw) return nullptr;
         keepAlive.emplace_back(raw);
+        raw->setAddFloorHandler([this] { ++addFloorAsked; });
         raw->setPosition(0, 200);
         scene->addChild(std::move(roof));
         driver->stepFrames(1);
@@ -32,6 +33,7 @@ class CraneLayerTest : public LoopFixture {
     engine::Node* panel() { return driver->find("baseNode/signboardButtonUpdate"); }
     engine::Node* signboard(CraneLayer* roof) { return roof->findChildByName("signboardbutton"); }
     void tick() { driver->stepSeconds(1.0); }
+    int addFloorAsked = 0;  // presses of the signboard handed to the main scene
 };
 
 TEST_F(CraneLayerTest, RunningConstructionShowsCountdownBarAndTicketPrice) {
@@ -48,7 +50,6 @@ TEST_F(CraneLayerTest, RunningConstructionShowsCountdownBarAndTicketPrice) {
 }
 
 TEST_F(CraneLayerTest, IdleRoofShowsPriceAndNextDurationAndAsksForAFloor) {
-    events.listen("craneSignboardButtonCallBack");
     CraneLayer* roof = openRoof();
     EXPECT_TRUE(signboard(roof)->isVisible());
     EXPECT_EQ(roof->getPriceLabel()->getString(), Utils::formatNumber(dm().getAddFloorPrice()));
@@ -59,9 +60,19 @@ TEST_F(CraneLayerTest, IdleRoofShowsPriceAndNextDurationAndAsksForAFloor) {
     shot("roof_idle");
     ASSERT_TRUE(driver->tap("baseNode/signboardbutton"));
     driver->stepSeconds(0.3);
-    EXPECT_EQ(events.count("craneSignboardButtonCallBack"), 1);
+    EXPECT_EQ(addFloorAsked, 1);
     EXPECT_TRUE(dm().getIsShowCraneFingerNode());
     EXPECT_EQ(roof->findChildByName("fingerNode"), nullptr);
+}
+
+TEST_F(CraneLayerTest, AConstructionShowsAsSoonAsTheSignboardStartsIt) {
+    CraneLayer* roof = openRoof();
+    roof->setAddFloorHandler(
+        [] { ASSERT_TRUE(DataManager::getInstance()->startFloorConstruction().isDone()); });
+    roof->signboardButtonCallBack();
+    EXPECT_FALSE(signboard(roof)->isVisible());
+    EXPECT_EQ(roof->getCountdownLabel()->getString(), "00:10:00");
+    EXPECT_EQ(roof->getSkipTicketCost(), 10);
 }
 
 TEST_F(CraneLayerTest, SkipIsPaidOnceAndTheNextTickCompletesTheFloor) {
@@ -125,15 +136,14 @@ TEST_F(CraneLayerTest, RoofLeavingMidAnimationStillReloadsTheTowerWithSoundEffec
 }
 
 TEST_F(CraneLayerTest, DragsAndTutorialTouchesDoNotPressTheRoof) {
-    events.listen("craneSignboardButtonCallBack");
     CraneLayer* roof = openRoof();
     const engine::Vec2 at = node_query::worldCentre(*signboard(roof));
     driver->drag(at, at + engine::Vec2(0, 60));
     driver->stepSeconds(0.3);
-    EXPECT_EQ(events.count("craneSignboardButtonCallBack"), 0);
+    EXPECT_EQ(addFloorAsked, 0);
     driver->drag(at, at + engine::Vec2(0, 10));
     driver->stepSeconds(0.3);
-    EXPECT_EQ(events.count("craneSignboardButtonCallBack"), 1);
+    EXPECT_EQ(addFloorAsked, 1);
 }
 
 // Every floor at the same price.
