@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -15,7 +16,6 @@
 #include "game/common/AudioManager.h"
 #include "game/common/GameText.h"
 #include "game/common/PressButton.h"
-#include "game/services/GameEvents.h"
 #include "game/state/DataManager.h"
 
 using engine::ui::Widget;
@@ -30,9 +30,9 @@ std::string priceText(double price) {
 
 }  // namespace
 
-engine::RefPtr<ShopSelectCellLayer> ShopSelectCellLayer::create(int index) {
+engine::RefPtr<ShopSelectCellLayer> ShopSelectCellLayer::create(int index, Chosen onChosen) {
     engine::RefPtr<ShopSelectCellLayer> row(new ShopSelectCellLayer());
-    if (!row->init(index)) return nullptr;
+    if (!row->init(index, std::move(onChosen))) return nullptr;
     return row;
 }
 
@@ -71,10 +71,11 @@ bool ShopSelectCellLayer::getIsNormalNode(int index) {
     return index <= dm->getSavedBuyEndIndex() + 1;
 }
 
-bool ShopSelectCellLayer::init(int rowIndex) {
+bool ShopSelectCellLayer::init(int rowIndex, Chosen chosen) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!LayerColor::init({0, 0, 0, 0}, visible.width, kHeight)) return false;
     index = rowIndex;
+    onChosen = std::move(chosen);
     const auto& infos = DataManager::getInstance()->getShopInfos();
     if (index >= 0 && index < static_cast<int>(infos.size())) info = infos[static_cast<size_t>(index)];
     const char* icon = iconFrameFor(info.type);
@@ -133,10 +134,8 @@ bool ShopSelectCellLayer::init(int rowIndex) {
 void ShopSelectCellLayer::buyButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
     // The screen may buy and start closing inside the dispatch: the work needs nothing of the row.
     const ShopType chosen = info.type;
-    const auto work = [chosen](engine::ui::Button&) {
-        const std::string text = std::to_string(static_cast<int>(chosen));
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-            GameEvents::ShopSelectSceneClose, text.c_str());
+    const auto work = [chosen, report = onChosen](engine::ui::Button&) {
+        if (report) report(chosen);
     };
     const bool pressed = PressButton::press(sender, type, work);
     if (pressed) AudioManager::getInstance()->playSe(AudioManager::Button);

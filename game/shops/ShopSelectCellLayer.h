@@ -1,19 +1,22 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/render/LayerColor.h"
 #include "engine/ui/Widget.h"
 #include "game/state/ConfigRecords.h"
 
-// One row of the shop-type list: the type's icon, name and opening price with a buy button, or a
-// locked row with the name and price hidden. The row only reports the chosen type
-// ("ShopSelectSceneClose"); the screen does the purchase.
+// One row of the shop-type list: the type's icon, name and opening price with a build button, or a
+// locked row with the name and price hidden. The row only reports the chosen type to whoever made it;
+// the screen does the purchase.
 class ShopSelectCellLayer : public engine::LayerColor {
   public:
     static constexpr float kHeight = 160;
 
-    static engine::RefPtr<ShopSelectCellLayer> create(int index);
+    using Chosen = std::function<void(ShopType)>;
+    static engine::RefPtr<ShopSelectCellLayer> create(int index, Chosen onChosen = {});
     using engine::LayerColor::init;
-    virtual bool init(int index);
+    virtual bool init(int index, Chosen onChosen);
 
     // Whether the row at `index` can be bought now.
     static bool getIsNormalNode(int index);
@@ -27,4 +30,5 @@ class ShopSelectCellLayer : public engine::LayerColor {
   private:
     int index = 0;
     ShopInfo info;
+    Chosen onChosen;
 };

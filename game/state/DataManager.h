@@ -13,7 +13,9 @@
 #include "game/state/ConfigRecords.h"
 #include "game/state/GameConfig.h"
 #include "game/state/Shop.h"
+#include "game/state/ShopBook.h"
 #include "game/state/TutorialStage.h"
+#include "game/state/VerbResult.h"
 
 namespace engine {
 class SettingsStore;
@@ -189,6 +191,26 @@ class DataManager {
     void levelUpCheck(Shop shop);
     void stockingCheck(Shop shop);
 
+    // --- The player's actions on a shop (ShopBook): each saved whole or not at all ---
+    // The record passed names the floor; the verb works on the floor's stored record.
+    ShopBook shops();
+    // Empty → Building, for the shop type's price.
+    VerbResult purchaseShop(Shop shop, ShopType type);
+    // Built → Open.
+    VerbResult openShop(Shop shop);
+    // Open → Ordering of a stock line.
+    VerbResult orderStock(Shop shop, StockingType line);
+    // OrderArrived → Selling.
+    VerbResult startSelling(Shop shop);
+    // Open → LevelingUp, for the level's price.
+    VerbResult purchaseLevelUp(Shop shop);
+    // The shop torn down: the floor is empty again.
+    VerbResult demolishShop(Shop shop);
+    // Ends the floor's construction, level-up or delivery now, for the tickets the rest costs.
+    VerbResult skipWaitWithTickets(Shop shop);
+    // Sells the rest of the floor's stock at once, for the tickets the rest of the sale costs.
+    VerbResult sellOutWithTickets(Shop shop);
+
     // --- Spending that builds something (DataManager_Purchases.cpp) ---
     // The payment and what it pays for reach the disk so that a kill at any moment leaves the old state
     // or the new one, never the coins gone and nothing built. During the tutorial a payment the player
@@ -199,14 +221,6 @@ class DataManager {
     };
     // The player can make the payment (or the tutorial waives it).
     bool canPay(const Payment& payment);
-    // A shop on an empty floor: pays its price and starts its construction. False (nothing paid) when
-    // the player cannot pay, the floor is not empty or the record could not be written.
-    bool purchaseShop(Shop shop, ShopType type);
-    // Pays for the shop's next level and starts it; false (nothing paid) as for purchaseShop.
-    bool purchaseLevelUp(Shop shop);
-    // Pays tickets to end the floor's construction, level-up or delivery now; false (nothing paid) when
-    // the floor is in none of those or the player cannot pay.
-    bool skipWaitWithTickets(int tickets, Shop shop);
     // Pays and replaces the floor's record `before` by `after`. False (nothing paid) when the player
     // cannot pay or the record could not be written.
     bool payAndWriteShop(const Payment& payment, const Shop& before, const Shop& after,
@@ -247,6 +261,7 @@ class DataManager {
 
   private:
     friend class SaveUnit;
+    friend class ShopBook;
     DataManager();
 
     // What one sales tick adds up before it touches the store once.
@@ -265,13 +280,15 @@ class DataManager {
     void takePayment(const Payment& payment, double sign);
     Shop constructionRecord(int floor, ShopType type);
     void announceConstruction(const Shop& built);
+    // What a shop's change tells outside the store (notification, analytics, news, sound), once the
+    // record `shop` it led to is saved.
+    void announceShop(ShopMoment moment, const Shop& shop);
     const ShopInfo* shopInfo(ShopType type) const;
     const Stocking* stocking(ShopType type, StockingType line) const;
     std::string shopName(ShopType type) const;
     std::string stockName(const Shop& shop) const;
     void notify(const std::string& text, double fireTime, int floor);
     void track(const char* category, const char* action, const std::string& label);
-    void dispatchFloorEvent(const char* name, int floor);
 
     engine::TargetId timerTarget_;
     GameConfig config_;

@@ -78,6 +78,7 @@ void DataManager::updateTotalSales(float /*dt*/) {
         state_engine::dispatch(GameEvents::EndFeverTime);
     }
     state_engine::dispatch(GameEvents::MainTimer);
+    changes_.publish(change::Second{});
 }
 
 void DataManager::stockingCheck(Shop shop) {

@@ -4,13 +4,11 @@
 #include <limits>
 
 #include "engine/base/Clock.h"
-#include "engine/core/Value.h"
-#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
 #include "game/state/FloorRecords.h"
-#include "game/state/StateEngine.h"
+#include "game/state/ShopBook.h"
 
 namespace {
 
@@ -88,16 +86,50 @@ void DataManager::track(const char* category, const char* action, const std::str
     NativeManager::getInstance()->gaiEventTracker(category, action, label.c_str(), 1);
 }
 
-void DataManager::dispatchFloorEvent(const char* name, int floor) {
-    state_engine::dispatch(name, engine::Value(floor));
-}
-
 void DataManager::callCellReload(int floor) {
-    dispatchFloorEvent(GameEvents::CellReload, floor);
+    changes_.publish(change::Floor{floor});
 }
 
 void DataManager::callcellShopLevelUp(int floor) {
-    dispatchFloorEvent(GameEvents::ShopLevelUp, floor);
+    changes_.publish(change::ShopLeveledUp{floor});
+}
+
+// --- The player's actions (ShopBook) ---
+
+ShopBook DataManager::shops() {
+    return ShopBook(*this);
+}
+
+VerbResult DataManager::purchaseShop(Shop shop, ShopType type) {
+    return shops().buy(shop.floor, type);
+}
+
+VerbResult DataManager::openShop(Shop shop) {
+    return shops().open(shop.floor);
+}
+
+VerbResult DataManager::orderStock(Shop shop, StockingType line) {
+    return shops().order(shop.floor, line);
+}
+
+VerbResult DataManager::startSelling(Shop shop) {
+    return shops().startSelling(shop.floor);
+}
+
+VerbResult DataManager::purchaseLevelUp(Shop shop) {
+    return shops().levelUp(shop.floor);
+}
+
+VerbResult DataManager::demolishShop(Shop shop) {
+    return shops().demolish(shop.floor);
+}
+
+VerbResult DataManager::skipWaitWithTickets(Shop shop) {
+    return shops().skipWait(shop.floor);
+}
+
+VerbResult DataManager::sellOutWithTickets(Shop shop) {
+    return shops().finishSale(shop.floor);
 }
 
 // --- Transitions ---
@@ -117,6 +149,52 @@ void DataManager::announceConstruction(const Shop& built) {
            static_cast<double>(built.buildStartTime) + (info ? info->buildingTime : 0), built.floor);
 }
 
+void DataManager::announceShop(ShopMoment moment, const Shop& shop) {
+    const std::string name = shopName(shop.type);
+    const int shown = shop.floor + 1;
+    switch (moment) {
+        case ShopMoment::Finalized:
+            track("shop", "finalizeShop", name);
+            addNewsString(format("%dF %sの開店準備が完了したよっ♡", shown, name.c_str()));
+            break;
+        case ShopMoment::Ordered: {
+            const Stocking* s = stocking(shop.type, shop.stockingType);
+            notify(format("%d階の%sの仕入れが完了したよっ♡", shown, name.c_str()),
+                   static_cast<double>(shop.orderStartTime) + (s ? s->orderTime : 0), shop.floor);
+            track("Stock", "OrderStart", stockName(shop));
+            break;
+        }
+        case ShopMoment::Arrived:
+            track("Stock", "OrderWait", stockName(shop));
+            addNewsString(format("%dF %sの発注完了したよっ♡", shown, name.c_str()));
+            break;
+        case ShopMoment::SaleStarted: {
+            if (soundEffectPlayer_) soundEffectPlayer_(kSalesStartSoundEffect);
+            const Stocking* s = stocking(shop.type, shop.stockingType);
+            notify(format("%d階の%sの在庫がなくなっちゃったよっ♡", shown, name.c_str()),
+                   static_cast<double>(shop.salesStartTime) + (s ? s->consumedTime : 0), shop.floor);
+            track("Stock", "OrderFinish", stockName(shop));
+            break;
+        }
+        case ShopMoment::SoldOut:
+            addNewsString(format("%dF %sの在庫がなくなっちゃった。。", shown, name.c_str()));
+            break;
+        case ShopMoment::LevelUpStarted:
+            track("shop", "LevelUp", format("Start = %s Level=%d", name.c_str(), shop.level + 1));
+            notify(format("%d階の%sのレベルアップが完了したよっ♡", shown, name.c_str()),
+                   static_cast<double>(shop.levelUpStartTime) + getShopLevelUpTime(shop), shop.floor);
+            break;
+        case ShopMoment::LevelUpDone:
+            // The analytics name the level that was finished, the record holds the next one.
+            track("shop", "LevelUp", format("End %s Level = %d", name.c_str(), shop.level));
+            addNewsString(format("%dF %sのレベルアップが完了したよっ♡", shown, name.c_str()));
+            break;
+        case ShopMoment::Demolished:
+            track("shop", "breakShop", name);
+            break;
+    }
+}
+
 void DataManager::buildShop(Shop shop, ShopType type) {
     const Shop built = constructionRecord(shop.floor, type);
     if (writeShop(built)) addOneShopCount();
@@ -125,87 +203,56 @@ void DataManager::buildShop(Shop shop, ShopType type) {
 }
 
 void DataManager::finalizeShop(Shop shop) {
-    Shop built;
-    built.type = shop.type;
-    built.state = Built;
-    built.floor = shop.floor;
+    const Shop built = ShopBook::built(shop);
     writeShop(built);
-    const std::string name = shopName(shop.type);
-    track("shop", "finalizeShop", name);
-    addNewsString(format("%dF %sの開店準備が完了したよっ♡", shop.floor + 1, name.c_str()));
+    announceShop(ShopMoment::Finalized, built);
 }
 
 void DataManager::setShopOrderStock(Shop shop, StockingType line) {
     if (shop.state != Open) return;
-    shop.stockingType = line;
-    shop.salesStartTime = 0;
-    shop.levelUpStartTime = 0;
-    shop.isNotNormalStocking = false;
-    shop.state = Ordering;
-    shop.orderStartTime = now32();
-    writeShop(shop);
-    const Stocking* s = stocking(shop.type, line);
-    notify(format("%d階の%sの仕入れが完了したよっ♡", shop.floor + 1, shopName(shop.type).c_str()),
-           static_cast<double>(shop.orderStartTime) + (s ? s->orderTime : 0), shop.floor);
-    track("Stock", "OrderStart", stockName(shop));
+    const Shop ordering = ShopBook::ordered(shop, line, now32());
+    writeShop(ordering);
+    announceShop(ShopMoment::Ordered, ordering);
 }
 
 void DataManager::setShopWaitStock(Shop shop) {
     if (shop.state != Ordering) return;
-    shop.state = OrderArrived;
-    writeShop(shop);
-    track("Stock", "OrderWait", stockName(shop));
-    addNewsString(format("%dF %sの発注完了したよっ♡", shop.floor + 1, shopName(shop.type).c_str()));
+    const Shop arrived = ShopBook::arrived(shop);
+    writeShop(arrived);
+    announceShop(ShopMoment::Arrived, arrived);
 }
 
 void DataManager::setShopStock(Shop shop) {
     if (shop.state != OrderArrived) return;
-    if (soundEffectPlayer_) soundEffectPlayer_(kSalesStartSoundEffect);
-    shop.salesStartTime = now32();
-    shop.state = Selling;
-    writeShop(shop);
-    const Stocking* s = stocking(shop.type, shop.stockingType);
-    notify(format("%d階の%sの在庫がなくなっちゃったよっ♡", shop.floor + 1, shopName(shop.type).c_str()),
-           static_cast<double>(shop.salesStartTime) + (s ? s->consumedTime : 0), shop.floor);
+    const Shop selling = ShopBook::selling(shop, now32());
+    writeShop(selling);
+    announceShop(ShopMoment::SaleStarted, selling);
     callCellReload(shop.floor);
-    track("Stock", "OrderFinish", stockName(shop));
 }
 
 void DataManager::deleteStocking(Shop shop) {
-    Shop open;
-    open.level = shop.level;
-    open.type = shop.type;
-    open.state = Open;
-    open.floor = shop.floor;
+    const Shop open = ShopBook::soldOut(shop);
     writeShop(open);
-    addNewsString(format("%dF %sの在庫がなくなっちゃった。。", shop.floor + 1, shopName(shop.type).c_str()));
+    announceShop(ShopMoment::SoldOut, open);
 }
 
 void DataManager::setShopLevelUpStart(Shop shop) {
-    const std::string name = shopName(shop.type);
-    track("shop", "LevelUp", format("Start = %s Level=%d", name.c_str(), shop.level + 1));
-    shop.state = LevelingUp;
-    shop.levelUpStartTime = now32();
-    writeShop(shop);
-    notify(format("%d階の%sのレベルアップが完了したよっ♡", shop.floor + 1, name.c_str()),
-           static_cast<double>(shop.levelUpStartTime) + getShopLevelUpTime(shop), shop.floor);
+    const Shop leveling = ShopBook::levelingUp(shop, now32());
+    writeShop(leveling);
+    announceShop(ShopMoment::LevelUpStarted, leveling);
 }
 
 void DataManager::setShopLevelUpPlusOne(Shop shop) {
-    const std::string name = shopName(shop.type);
-    track("shop", "LevelUp", format("End %s Level = %d", name.c_str(), shop.level + 1));
-    shop.state = Open;
-    shop.levelUpStartTime = 0;
-    shop.level += 1;
-    writeShop(shop);
-    addNewsString(format("%dF %sのレベルアップが完了したよっ♡", shop.floor + 1, name.c_str()));
+    const Shop done = ShopBook::leveledUp(shop);
+    writeShop(done);
+    announceShop(ShopMoment::LevelUpDone, done);
 }
 
 void DataManager::breakShop(Shop shop) {
     Shop empty;
     empty.floor = shop.floor;
     if (writeShop(empty)) reduceOneShopCount();
-    track("shop", "breakShop", shopName(shop.type));
+    announceShop(ShopMoment::Demolished, shop);
 }
 
 // --- Timed checks run by the sales clock ---

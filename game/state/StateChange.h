@@ -33,9 +33,13 @@ struct TowerReload {};  // the whole tower is redrawn (after a sub-screen closed
 struct MilestoneStory {  // the height reached an episode's floor: its story plays over the tower
     int floor = 0;
 };
+struct ShopOpened {  // a built shop opened its doors: the cell plays its opening
+    int floor = 0;
+};
 
 }  // namespace change
 
 using StateChange = std::variant<change::Second, change::Floor, change::ShopLeveledUp, change::FloorAdded,
                                  change::ConstructionStarted, change::Wallet, change::Tutorial, change::Fever,
-                                 change::News, change::TowerReload, change::MilestoneStory>;
+                                 change::News, change::TowerReload, change::MilestoneStory,
+                                 change::ShopOpened>;

@@ -457,8 +457,13 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
         case LevelingUp:
             return;
         case Built: {
-            const std::string floor = std::to_string(shop.floor);
-            dispatcher()->dispatchCustomEvent(GameEvents::ShopOpen, floor.c_str());
+            // The cell plays its opening as the change comes in.
+            const VerbResult opened = dm()->openShop(shop);
+            if (opened.isNotSaved()) {
+                showAlert(kNotSavedText);
+                return;
+            }
+            if (!opened.isDone()) return;
             if (t == TutorialStarted) {
                 tutorialReady();
             } else if (t == TutorialSecondShopBuilt) {
@@ -471,7 +476,7 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
             return;
         }
         case OrderArrived:
-            dm()->setShopStock(shop);
+            if (dm()->startSelling(shop).isNotSaved()) showAlert(kNotSavedText);
             return;
         default:
             openIsOtherViewMode(true);

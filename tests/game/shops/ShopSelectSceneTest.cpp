@@ -64,13 +64,14 @@ TEST_F(ShopSelectSceneTest, UnlockRuleFollowsTheSavedIndex) {
 
 TEST_F(ShopSelectSceneTest, BuyingRowUnlocksTheNextOneNextTime) {
     ShopSelectScene* screen = openFor(1);
-    events.listen("cellReload");
+    std::vector<int> redrawn;
+    auto feed = dm().changes().on<change::Floor>([&](const change::Floor& c) { redrawn.push_back(c.floor); });
     buyRow(screen, 0);
     EXPECT_FALSE(onStage(screen));
     EXPECT_EQ(dm().getBuildShops(1).type, Izakaya);
     EXPECT_EQ(dm().getBuildShops(1).state, Building);
     EXPECT_DOUBLE_EQ(dm().getMoneyInHand(), 1500 - 100);
-    EXPECT_EQ(events.data("cellReload"), std::vector<std::string>{"1"});
+    EXPECT_EQ(redrawn, std::vector<int>{1});
 
     screen = openFor(2);
     driver->stepSeconds(1);
