@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -10,6 +11,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Text.h"
 #include "game/common/ActionAnimation.h"
@@ -90,6 +92,7 @@ bool ShopSelectCellLayer::init(int rowIndex, Chosen chosen) {
 
     if (unlocked) {
         if (auto* button = root->findChildByName<engine::ui::Button>("Button_1")) {
+            buyButton = button;
             button->setTouchEnabled(true);
             button->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
                 buyButtonCallback(sender, type);
@@ -117,8 +120,22 @@ bool ShopSelectCellLayer::init(int rowIndex, Chosen chosen) {
             price->setScale(0.7f);
             price->setAnchorPoint({1, 0});
             price->setString(priceText(info.price));
+            priceLabel = price.get();
             addChild(price);
         }
+        // A tag over the build button, between it and the row's top edge.
+        auto lesson = engine::Label::createWithTTF(kLessonPaysText, "fonts/FOT-RodinNTLGPro-B.ttf", 20);
+        lesson->setName("lessonPays");
+        lesson->setAnchorPoint({0.5f, 0});
+        const engine::Size button = buyButton ? buyButton->getContentSize() : engine::Size{};
+        lesson->setPosition(buyButton ? convertToNodeSpace(buyButton->convertToWorldSpace(
+                                            {button.width / 2, button.height})) +
+                                            engine::Vec2{0, 2}
+                                      : engine::Vec2{getContentSize().width - 105, 124});
+        lesson->setTextColor({255, 224, 138, 255});
+        GameText::addShadow(lesson.get());
+        lessonLabel = lesson.get();
+        addChild(lesson);
         iconSprite->runAction(engine::RepeatForever::create(ActionAnimation::slowBigSmallAnimation()));
     } else {
         money->setVisible(true);
@@ -128,7 +145,29 @@ bool ShopSelectCellLayer::init(int rowIndex, Chosen chosen) {
     }
     iconSprite->setSpriteFrame(icon);
     GameText::addShadow(name);
+    if (unlocked) {
+        showPriceLook();
+        changes = DataManager::getInstance()->changes().listen([this](const StateChange& change) {
+            if (std::holds_alternative<change::Wallet>(change) ||
+                std::holds_alternative<change::Second>(change))
+                showPriceLook();
+        });
+    }
     return true;
+}
+
+bool ShopSelectCellLayer::looksPayable() const {
+    return buyButton && buyButton->isBright();
+}
+
+void ShopSelectCellLayer::showPriceLook() {
+    const ShopBook shops = DataManager::getInstance()->shops();
+    const bool lessonPays = shops.isPaidByLesson(info.price);
+    const bool payable = shops.canPay(info.price);
+    // The button stays touchable: a tap on a price out of reach says so.
+    if (buyButton) buyButton->setBright(payable);
+    if (priceLabel) priceLabel->setColor(payable ? engine::Color3B::white() : engine::Color3B{128, 124, 150});
+    if (lessonLabel) lessonLabel->setVisible(lessonPays);
 }
 
 void ShopSelectCellLayer::buyButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {

@@ -65,7 +65,7 @@ double ShopBook::remainingSeconds(const Shop& shop) const {
             const ShopInfo* info = dm_.shopInfo(shop.type);
             const TutorialType stage = dm_.getTutorialType();
             total = (stage == TutorialFresh || stage == TutorialStarted) ? kLessonBuildingSeconds
-                                                                          : (info ? info->buildingTime : 0);
+                                                                         : (info ? info->buildingTime : 0);
             start = shop.buildStartTime;
             break;
         }
@@ -204,8 +204,7 @@ VerbResult ShopBook::order(int floor, StockingType line) {
     // A line above the shop's level is locked.
     if (before.state != Open || line < Stocking1 || line > Stocking3 || before.level < line - 1)
         return VerbResult::refused(Refusal::NotNow);
-    return save("order", before, ordered(before, line, now32()), change::Floor{floor},
-                ShopMoment::Ordered);
+    return save("order", before, ordered(before, line, now32()), change::Floor{floor}, ShopMoment::Ordered);
 }
 
 VerbResult ShopBook::startSelling(int floor) {

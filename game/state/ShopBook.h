@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <optional>
 
 #include "game/state/Shop.h"
@@ -11,7 +10,16 @@
 class DataManager;
 
 // The moments of a shop's life that are told outside the store once saved.
-enum class ShopMoment { Finalized, Ordered, Arrived, SaleStarted, SoldOut, LevelUpStarted, LevelUpDone, Demolished };
+enum class ShopMoment {
+    Finalized,
+    Ordered,
+    Arrived,
+    SaleStarted,
+    SoldOut,
+    LevelUpStarted,
+    LevelUpDone,
+    Demolished
+};
 
 // The player's actions on a floor's shop: buy it, open it, order stock, put it on sale, level it up,
 // demolish it, and pay tickets to end a wait or a sale now. Each one checks the floor's stored record
