@@ -35,6 +35,9 @@ namespace {
 
 constexpr const char* kFont = "bitmapfont2-export.fnt";
 constexpr const char* kTicketShortage = "チケットが足りません チケット購入画面に遷移しますか？";
+// The level-up price: its own gold while it can be paid, the grey of the disabled button while not.
+constexpr engine::Color4B kPriceInReach{255, 224, 138, 255};
+constexpr engine::Color4B kPriceOutOfReach{167, 163, 191, 255};
 
 engine::EventDispatcher* dispatcher() {
     return engine::Director::getInstance()->getEventDispatcher();
@@ -142,8 +145,8 @@ bool StockingListLayer::init(Shop floorShop) {
             GameText::addShadow(price);
             if (shop.level < 2)
                 price->setString(Utils::formatNumber(data().getShopLevelUpPrice(shop.level, shop.type)));
-            // The per-frame check shows the price once the level-up is affordable.
-            price->setVisible(false);
+            // The per-frame check greys the price while the level-up is out of reach.
+            price->setTextColor(kPriceOutOfReach);
         }
     }
 
@@ -681,7 +684,7 @@ void StockingListLayer::checkLevelUpButton() {
     if (affordable && !levelUpButton->isBright()) {
         levelUpButton->setBright(true);
         levelUpButton->resume();
-        if (price) price->setVisible(true);
+        if (price) price->setTextColor(kPriceInReach);
         levelUpButton->runAction(engine::RepeatForever::create(ActionAnimation::vSlowBigSmallAnimaion()));
         if (tutorialFinished() && !data().getIsShowLevelUpFingerNode() && !getChildByName("fingerNode")) {
             if (auto finger = engine::LayoutLoader::createNode("icon_finger.csb")) {
@@ -700,7 +703,7 @@ void StockingListLayer::checkLevelUpButton() {
         levelUpButton->setBright(false);
         levelUpButton->stopAllActions();
         levelUpButton->setScale(1.0f);
-        if (price) price->setVisible(false);
+        if (price) price->setTextColor(kPriceOutOfReach);
     }
 }
 
