@@ -7,12 +7,20 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "game/common/AudioManager.h"
+#include "game/dialogs/AlertLayer.h"
 #include "game/tower/InfoBarLayer.h"
+#include "game/state/VerbResult.h"
+#include "tests/game/state/StateTestBase.h"
 #include "tests/game/tower/TowerTestBase.h"
 
 using namespace engine;
 
 namespace {
+
+struct LockAccess : lh_test::StateTestBase {
+    using StateTestBase::StoreLocked;
+};
+using StoreLocked = LockAccess::StoreLocked;
 
 class MainSceneTest : public lh_test::TowerTestBase {
   protected:
@@ -79,6 +87,35 @@ TEST_F(MainSceneTest, CellsCountFromTheBottomAndTapsFollowTheFloorsState) {
     tapCell(4);
     EXPECT_EQ(dm().getBuildShops(4).state, Selling) << "a delivered order goes on sale";
     EXPECT_EQ(dm().getBuildShops(4).type, arrived.type);
+}
+
+TEST_F(MainSceneTest, ATapThatCannotBeSavedSaysSoAndLeavesTheFloor) {
+    applyConfig();
+    finishTutorial();
+    growTo(2);
+    const Shop built = writeFloor(1, Casino, Built);
+    const Shop arrived = writeFloor(2, Club, OrderArrived);
+    recordOpenings();
+    startMainScene();
+    for (long floor : {1L, 2L}) {
+        SCOPED_TRACE(floor);
+        {
+            StoreLocked locked;
+            ASSERT_TRUE(locked.ok);
+            tapCell(floor);
+            seconds(0.5f);
+            EXPECT_EQ(alertText(), kNotSavedText);
+        }
+        EXPECT_EQ(dm().getBuildShops(1), built);
+        EXPECT_EQ(dm().getBuildShops(2), arrived);
+        EXPECT_TRUE(opened.empty()) << "no opening plays for a shop that stayed closed";
+        // The alert goes, so that the next tap reaches the tower.
+        std::vector<Node*> alerts;
+        for (const auto& child : scene_->getChildren())
+            if (dynamic_cast<AlertLayer*>(child.get())) alerts.push_back(child.get());
+        ASSERT_EQ(alerts.size(), 1u);
+        for (Node* alert : alerts) alert->removeFromParent();
+    }
 }
 
 TEST_F(MainSceneTest, TheTutorialLetsOnlyItsCellThrough) {
