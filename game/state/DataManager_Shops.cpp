@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kTutorialBuildingSeconds = 10.0;
 constexpr int kSalesStartSoundEffect = 5;
 
 // Phase end times are compared in whole seconds; the duration may be fractional in the document.
@@ -258,12 +257,7 @@ void DataManager::breakShop(Shop shop) {
 // --- Timed checks run by the sales clock ---
 
 void DataManager::buildingCheck(Shop shop) {
-    const TutorialType stage = getTutorialType();
-    const ShopInfo* info = shopInfo(shop.type);
-    const double duration = (stage == TutorialFresh || stage == TutorialStarted)
-                                ? kTutorialBuildingSeconds
-                                : (info ? info->buildingTime : 0);
-    if (engine::clock().now() < endTime(shop.buildStartTime, duration)) return;
+    if (engine::clock().now() < endTime(shop.buildStartTime, shops().waitSeconds(shop))) return;
     finalizeShop(shop);
     callCellReload(shop.floor);
 }

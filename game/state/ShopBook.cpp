@@ -57,38 +57,46 @@ VerbResult ShopBook::pay(double coins, int tickets) const {
 
 // --- What a wait costs ---
 
-double ShopBook::remainingSeconds(const Shop& shop) const {
-    double total = 0;
-    int32_t start = 0;
+double ShopBook::waitSeconds(const Shop& shop) const {
     switch (shop.state) {
         case Building: {
-            const ShopInfo* info = dm_.shopInfo(shop.type);
             const TutorialType stage = dm_.getTutorialType();
-            total = (stage == TutorialFresh || stage == TutorialStarted) ? kLessonBuildingSeconds
-                                                                         : (info ? info->buildingTime : 0);
-            start = shop.buildStartTime;
-            break;
+            if (stage == TutorialFresh || stage == TutorialStarted) return kLessonBuildingSeconds;
+            const ShopInfo* info = dm_.shopInfo(shop.type);
+            return info ? info->buildingTime : 0;
         }
         case LevelingUp:
-            total = dm_.getShopLevelUpTime(shop);
-            start = shop.levelUpStartTime;
-            break;
-        case Ordering: {
-            const Stocking* s = dm_.stocking(shop.type, shop.stockingType);
-            total = s ? s->orderTime : 0;
-            start = shop.orderStartTime;
-            break;
-        }
+            return dm_.getShopLevelUpTime(shop);
+        case Ordering:
         case Selling: {
             const Stocking* s = dm_.stocking(shop.type, shop.stockingType);
-            total = s ? s->consumedTime : 0;
-            start = shop.salesStartTime;
-            break;
+            if (!s) return 0;
+            return shop.state == Ordering ? s->orderTime : s->consumedTime;
         }
         default:
             return 0;
     }
-    const auto end = static_cast<int64_t>(static_cast<double>(start) + total);
+}
+
+double ShopBook::remainingSeconds(const Shop& shop) const {
+    int32_t start = 0;
+    switch (shop.state) {
+        case Building:
+            start = shop.buildStartTime;
+            break;
+        case LevelingUp:
+            start = shop.levelUpStartTime;
+            break;
+        case Ordering:
+            start = shop.orderStartTime;
+            break;
+        case Selling:
+            start = shop.salesStartTime;
+            break;
+        default:
+            return 0;
+    }
+    const auto end = static_cast<int64_t>(static_cast<double>(start) + waitSeconds(shop));
     return static_cast<double>(end - engine::clock().now());
 }
 

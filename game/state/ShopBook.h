@@ -51,6 +51,9 @@ class ShopBook {
 
     // The tickets skipSale or skipWait would take now (0 when the floor waits for nothing).
     int skipPrice(const Shop& shop) const;
+    // The whole length of the wait or sale the floor is in (a lesson's first shop builds in ten
+    // seconds, whatever the configuration says); 0 when it waits for nothing.
+    double waitSeconds(const Shop& shop) const;
     // Seconds left of the wait or sale the floor is in (≤ 0 when it is due).
     double remainingSeconds(const Shop& shop) const;
 

@@ -33,8 +33,6 @@ namespace {
 constexpr const char* kTitleFont = "fonts/FOT-RodinNTLGPro-B.ttf";
 constexpr float kStageWidth = 550;
 constexpr float kStageHeight = 200;
-// The tutorial's first shop builds in ten seconds, whatever the configuration says.
-constexpr double kTutorialBuildingSeconds = 10;
 
 std::string format(const char* pattern, auto... args) {
     char buffer[256];
@@ -314,10 +312,8 @@ void ShopLayer::addBuildingNode() {
 
 void ShopLayer::buildingValueUpdate() {
     if (!stateNode || shop.state != Building) return;
-    DataManager* data = DataManager::getInstance();
-    double total = data->getShopInfos()[shop.type - 1].buildingTime;
-    if (data->getTutorialType() <= TutorialStarted) total = kTutorialBuildingSeconds;
-    updateCountdown(stateNode, total, shop.buildStartTime, Countdown::Building);
+    updateCountdown(stateNode, DataManager::getInstance()->shops().waitSeconds(shop), shop.buildStartTime,
+                    Countdown::Building);
 }
 
 void ShopLayer::lvUpLayerValueUpdate() {
