@@ -174,7 +174,7 @@ class DataManager {
     std::vector<Shop> getShopList();
     Shop getEmptyShop();
 
-    // --- Shop transitions (the caller has paid) ---
+    // --- Shop transitions (ShopLifecycle; the caller has paid) ---
     void buildShop(Shop shop, ShopType type);
     void finalizeShop(Shop shop);
     void setShopOrderStock(Shop shop, StockingType line);
@@ -262,6 +262,7 @@ class DataManager {
   private:
     friend class SaveUnit;
     friend class ShopBook;
+    friend class ShopLifecycle;
     DataManager();
 
     // What one sales tick adds up before it touches the store once.
@@ -278,11 +279,6 @@ class DataManager {
     void stockingCheck(const Shop& shop, int64_t now, TickTotals& totals);
     void applyConfig(GameConfig config);
     void takePayment(const Payment& payment, double sign);
-    Shop constructionRecord(int floor, ShopType type);
-    void announceConstruction(const Shop& built);
-    // What a shop's change tells outside the store (notification, analytics, news, sound), once the
-    // record `shop` it led to is saved.
-    void announceShop(ShopMoment moment, const Shop& shop);
     const ShopInfo* shopInfo(ShopType type) const;
     const Stocking* stocking(ShopType type, StockingType line) const;
     std::string shopName(ShopType type) const;

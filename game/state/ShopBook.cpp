@@ -10,6 +10,7 @@
 #include "engine/base/SettingsStore.h"
 #include "game/state/DataManager.h"
 #include "game/state/SaveUnit.h"
+#include "game/state/ShopLifecycle.h"
 #include "game/state/StoreKeys.h"
 #include "game/state/TicketPrices.h"
 
@@ -175,14 +176,14 @@ VerbResult ShopBook::buy(int floor, ShopType type) {
     }
     SaveUnit unit(dm_);
     if (VerbResult paid = pay(dm_.getShopPrice(type), 0); !paid.isDone()) return paid;
-    const Shop built = dm_.constructionRecord(floor, type);
+    const Shop built = ShopLifecycle(dm_).constructionRecord(floor, type);
     dm_.store().setIntegerForKey(store_keys::kShopCount, dm_.getShopCount() + 1);
     dm_.setSaveBuyEndIndex(type - 1);
     unit.writeFloor(before, built);
     unit.publish(change::Wallet{});
     unit.publish(change::Floor{floor});
     const VerbResult result = logged(unit.commit(), "purchase", floor);
-    if (result.isDone()) dm_.announceConstruction(built);
+    if (result.isDone()) ShopLifecycle(dm_).announceConstruction(built);
     return result;
 }
 
@@ -193,7 +194,7 @@ VerbResult ShopBook::save(const char* verb, const Shop& before, const Shop& afte
     unit.writeFloor(before, after);
     unit.publish(std::move(change));
     const VerbResult result = logged(unit.commit(), verb, after.floor);
-    if (result.isDone() && moment) dm_.announceShop(*moment, after);
+    if (result.isDone() && moment) ShopLifecycle(dm_).announce(*moment, after);
     return result;
 }
 
@@ -238,7 +239,7 @@ VerbResult ShopBook::levelUp(int floor) {
     unit.publish(change::Wallet{});
     unit.publish(change::Floor{floor});
     const VerbResult result = logged(unit.commit(), "level-up", floor);
-    if (result.isDone()) dm_.announceShop(ShopMoment::LevelUpStarted, leveling);
+    if (result.isDone()) ShopLifecycle(dm_).announce(ShopMoment::LevelUpStarted, leveling);
     return result;
 }
 
@@ -253,7 +254,7 @@ VerbResult ShopBook::demolish(int floor) {
     unit.writeFloor(before, empty);
     unit.publish(change::Floor{floor});
     const VerbResult result = logged(unit.commit(), "demolition", floor);
-    if (result.isDone()) dm_.announceShop(ShopMoment::Demolished, before);
+    if (result.isDone()) ShopLifecycle(dm_).announce(ShopMoment::Demolished, before);
     return result;
 }
 
@@ -288,7 +289,7 @@ VerbResult ShopBook::skipWait(int floor) {
     unit.publish(change::Floor{floor});
     if (before.state == LevelingUp) unit.publish(change::ShopLeveledUp{floor});
     const VerbResult result = logged(unit.commit(), "ticket skip", floor);
-    if (result.isDone()) dm_.announceShop(moment, done);
+    if (result.isDone()) ShopLifecycle(dm_).announce(moment, done);
     return result;
 }
 
