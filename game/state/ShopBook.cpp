@@ -48,12 +48,15 @@ bool ShopBook::canPay(double coins, int tickets) const {
     return isPaidByLesson(coins, tickets) || (dm_.isMoney(coins) && tickets <= dm_.getNowTicket());
 }
 
-VerbResult ShopBook::pay(double coins, int tickets) const {
-    if (canPay(coins, tickets)) {
-        dm_.takePayment({coins, tickets}, 1);
-        return VerbResult::done();
-    }
+// Checked before a unit opens: a refusal leaves nothing to put back, not even inside a sales tick, whose
+// own writes are still pending in the store then.
+VerbResult ShopBook::checkPrice(double coins, int tickets) const {
+    if (canPay(coins, tickets)) return VerbResult::done();
     return VerbResult::refused(dm_.isMoney(coins) ? Refusal::NotEnoughTickets : Refusal::NotEnoughCoins);
+}
+
+void ShopBook::pay(double coins, int tickets) const {
+    dm_.takePayment({coins, tickets}, 1);
 }
 
 // --- What a wait costs ---
@@ -174,8 +177,10 @@ VerbResult ShopBook::buy(int floor, ShopType type) {
         engine::logf("purchase on floor %d refused: the floor is not empty", floor);
         return VerbResult::refused(Refusal::NotNow);
     }
+    const double price = dm_.getShopPrice(type);
+    if (VerbResult priced = checkPrice(price, 0); !priced.isDone()) return priced;
     SaveUnit unit(dm_);
-    if (VerbResult paid = pay(dm_.getShopPrice(type), 0); !paid.isDone()) return paid;
+    pay(price, 0);
     const Shop built = ShopLifecycle(dm_).constructionRecord(floor, type);
     dm_.store().setIntegerForKey(store_keys::kShopCount, dm_.getShopCount() + 1);
     dm_.setSaveBuyEndIndex(type - 1);
@@ -229,9 +234,10 @@ VerbResult ShopBook::levelUp(int floor) {
     const Shop before = dm_.getBuildShops(floor);
     if (before.state != Open) return VerbResult::refused(Refusal::NotNow);
     if (before.level >= kTopLevel) return VerbResult::refused(Refusal::MaxLevel);
+    const double price = dm_.getShopLevelUpPrice(before.level, before.type);
+    if (VerbResult priced = checkPrice(price, 0); !priced.isDone()) return priced;
     SaveUnit unit(dm_);
-    if (VerbResult paid = pay(dm_.getShopLevelUpPrice(before.level, before.type), 0); !paid.isDone())
-        return paid;
+    pay(price, 0);
     const Shop leveling = levelingUp(before, now32());
     // The first level-up the player starts retires the hint that points at the button.
     if (!dm_.getIsShowLevelUpFingerNode()) dm_.setIsShoLevelUpFingerNode();
@@ -282,8 +288,9 @@ VerbResult ShopBook::skipWait(int floor) {
     // A wait that is over is the sales clock's to finish this second: nothing to pay for.
     const int tickets = skipPrice(before);
     if (tickets <= 0) return VerbResult::refused(Refusal::NotNow);
+    if (VerbResult priced = checkPrice(0, tickets); !priced.isDone()) return priced;
     SaveUnit unit(dm_);
-    if (VerbResult paid = pay(0, tickets); !paid.isDone()) return paid;
+    pay(0, tickets);
     unit.writeFloor(before, done);
     unit.publish(change::Wallet{});
     unit.publish(change::Floor{floor});
@@ -304,8 +311,9 @@ VerbResult ShopBook::finishSale(int floor) {
     const Stocking* s = dm_.stocking(before.type, before.stockingType);
     const double earned =
         remaining * (s ? s->revenueValue : 0) * dm_.getShopMagnification(before.level, before.type);
+    if (VerbResult priced = checkPrice(0, tickets); !priced.isDone()) return priced;
     SaveUnit unit(dm_);
-    if (VerbResult paid = pay(0, tickets); !paid.isDone()) return paid;
+    pay(0, tickets);
     dm_.setMoneyInHandPlusMoney(earned);
     dm_.setTotalSalesMoneyPlus(earned);
     dm_.setTotalItemNumberPlus(static_cast<int>(remaining));

@@ -73,7 +73,8 @@ class ShopBook {
     static Shop leveledUp(const Shop& levelingUp);
 
   private:
-    VerbResult pay(double coins, int tickets) const;
+    VerbResult checkPrice(double coins, int tickets) const;
+    void pay(double coins, int tickets) const;
     VerbResult save(const char* verb, const Shop& before, const Shop& after, StateChange change,
                     std::optional<ShopMoment> moment);
 

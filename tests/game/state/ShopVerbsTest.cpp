@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -264,6 +265,27 @@ TEST_F(ShopVerbsTest, RefusalsNameTheirReasonAndChangeNothing) {
         EXPECT_EQ(floorRecord(1), before);
         EXPECT_EQ(books(), was);
     }
+}
+
+TEST_F(ShopVerbsTest, AVerbRefusedDuringASalesTickLeavesTheTicksOwnWrites) {
+    // The first tick after a return credits the away sale of floor 1 and clears it, telling the screens
+    // while the tick's writes are still pending; a screen answering with a tap it cannot pay for must
+    // not take the tick's coins with its refusal.
+    resetBooks();
+    setCoins("0");
+    const int64_t now = clock().now();
+    dm().setUpdateSalesTime(now - 500);
+    writeSelling(1, Izakaya, now - 300, /*interrupted=*/true);  // 100 items at 2 coins, all sold
+    writeFloor(2, Izakaya, Open, 1);                            // its next level costs 500
+    std::optional<VerbResult> refused;
+    auto feed = dm().changes().on<change::Floor>([&](const change::Floor& c) {
+        if (c.floor == 1 && !refused) refused = dm().purchaseLevelUp(floorRecord(2));
+    });
+    advanceSeconds(1);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->refusal, Refusal::NotEnoughCoins);
+    EXPECT_EQ(dm().getMoneyInHand(), 200);
+    EXPECT_EQ(floorRecord(1).state, Open);
 }
 
 TEST_F(ShopVerbsTest, AScreensStaleRecordIsNotTrustedTheStoredOneIs) {
