@@ -49,7 +49,7 @@ class ShopBook {
     // Selling → Open: the items left are sold at once, for the tickets the rest of the sale costs now.
     VerbResult finishSale(int floor);
 
-    // The tickets skipSale or skipWait would take now (0 when the floor waits for nothing).
+    // The tickets finishSale or skipWait would take now (0 when the floor waits for nothing).
     int skipPrice(const Shop& shop) const;
     // The whole length of the wait or sale the floor is in (a lesson's first shop builds in ten
     // seconds, whatever the configuration says); 0 when it waits for nothing.
