@@ -7,9 +7,6 @@ namespace GameEvents {
 inline constexpr const char* MainTimer = "MainTimer";  // every second of the sales clock
 inline constexpr const char* TopReloadData = "TopReloadData";
 inline constexpr const char* NotReload = "notReload";
-inline constexpr const char* CellReload = "cellReload";              // floor number
-inline constexpr const char* ShopLevelUp = "shopLevelUp";            // floor number
-inline constexpr const char* ShopOpen = "shopOpen";                  // floor number as text
 inline constexpr const char* AddNews = "addNewsListener";            // news text
 inline constexpr const char* HeaderButtonCall = "headerButtonCall";  // mode "0"…"3"
 inline constexpr const char* MiddleStory = "middleStoryListener";
@@ -18,7 +15,6 @@ inline constexpr const char* ShowAlert = "ShowAlertListener";                // 
 inline constexpr const char* ShowTicketAlert = "showTicketAlert";
 inline constexpr const char* ShowAppWebWall = "showAppWebWall";
 inline constexpr const char* ShareEnd = "shareEND";  // share target
-inline constexpr const char* ShopSelectSceneClose = "ShopSelectSceneClose";  // shop type as text
 inline constexpr const char* ShowNextTutorialCall = "showNextTutorialCallListner";
 inline constexpr const char* TutoListener = "tutoListener";
 inline constexpr const char* UnderTutorialRestart = "underTutorialReStartListener";

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -9,13 +11,13 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Text.h"
 #include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
 #include "game/common/GameText.h"
 #include "game/common/PressButton.h"
-#include "game/services/GameEvents.h"
 #include "game/state/DataManager.h"
 
 using engine::ui::Widget;
@@ -30,9 +32,9 @@ std::string priceText(double price) {
 
 }  // namespace
 
-engine::RefPtr<ShopSelectCellLayer> ShopSelectCellLayer::create(int index) {
+engine::RefPtr<ShopSelectCellLayer> ShopSelectCellLayer::create(int index, Chosen onChosen) {
     engine::RefPtr<ShopSelectCellLayer> row(new ShopSelectCellLayer());
-    if (!row->init(index)) return nullptr;
+    if (!row->init(index, std::move(onChosen))) return nullptr;
     return row;
 }
 
@@ -71,10 +73,11 @@ bool ShopSelectCellLayer::getIsNormalNode(int index) {
     return index <= dm->getSavedBuyEndIndex() + 1;
 }
 
-bool ShopSelectCellLayer::init(int rowIndex) {
+bool ShopSelectCellLayer::init(int rowIndex, Chosen chosen) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (!LayerColor::init({0, 0, 0, 0}, visible.width, kHeight)) return false;
     index = rowIndex;
+    onChosen = std::move(chosen);
     const auto& infos = DataManager::getInstance()->getShopInfos();
     if (index >= 0 && index < static_cast<int>(infos.size())) info = infos[static_cast<size_t>(index)];
     const char* icon = iconFrameFor(info.type);
@@ -89,6 +92,7 @@ bool ShopSelectCellLayer::init(int rowIndex) {
 
     if (unlocked) {
         if (auto* button = root->findChildByName<engine::ui::Button>("Button_1")) {
+            buyButton = button;
             button->setTouchEnabled(true);
             button->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
                 buyButtonCallback(sender, type);
@@ -116,8 +120,22 @@ bool ShopSelectCellLayer::init(int rowIndex) {
             price->setScale(0.7f);
             price->setAnchorPoint({1, 0});
             price->setString(priceText(info.price));
+            priceLabel = price.get();
             addChild(price);
         }
+        // A tag over the build button, between it and the row's top edge.
+        auto lesson = engine::Label::createWithTTF(kLessonPaysText, "fonts/FOT-RodinNTLGPro-B.ttf", 20);
+        lesson->setName("lessonPays");
+        lesson->setAnchorPoint({0.5f, 0});
+        const engine::Size button = buyButton ? buyButton->getContentSize() : engine::Size{};
+        lesson->setPosition(buyButton ? convertToNodeSpace(buyButton->convertToWorldSpace(
+                                            {button.width / 2, button.height})) +
+                                            engine::Vec2{0, 2}
+                                      : engine::Vec2{getContentSize().width - 105, 124});
+        lesson->setTextColor({255, 224, 138, 255});
+        GameText::addShadow(lesson.get());
+        lessonLabel = lesson.get();
+        addChild(lesson);
         iconSprite->runAction(engine::RepeatForever::create(ActionAnimation::slowBigSmallAnimation()));
     } else {
         money->setVisible(true);
@@ -127,16 +145,36 @@ bool ShopSelectCellLayer::init(int rowIndex) {
     }
     iconSprite->setSpriteFrame(icon);
     GameText::addShadow(name);
+    if (unlocked) {
+        showPriceLook();
+        changes = DataManager::getInstance()->changes().listen([this](const StateChange& change) {
+            if (std::holds_alternative<change::Wallet>(change) ||
+                std::holds_alternative<change::Second>(change))
+                showPriceLook();
+        });
+    }
     return true;
+}
+
+bool ShopSelectCellLayer::looksPayable() const {
+    return buyButton && buyButton->isBright();
+}
+
+void ShopSelectCellLayer::showPriceLook() {
+    const ShopBook shops = DataManager::getInstance()->shops();
+    const bool lessonPays = shops.isPaidByLesson(info.price);
+    const bool payable = shops.canPay(info.price);
+    // The button stays touchable: a tap on a price out of reach says so.
+    if (buyButton) buyButton->setBright(payable);
+    if (priceLabel) priceLabel->setColor(payable ? engine::Color3B::white() : engine::Color3B{128, 124, 150});
+    if (lessonLabel) lessonLabel->setVisible(lessonPays);
 }
 
 void ShopSelectCellLayer::buyButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
     // The screen may buy and start closing inside the dispatch: the work needs nothing of the row.
     const ShopType chosen = info.type;
-    const auto work = [chosen](engine::ui::Button&) {
-        const std::string text = std::to_string(static_cast<int>(chosen));
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-            GameEvents::ShopSelectSceneClose, text.c_str());
+    const auto work = [chosen, report = onChosen](engine::ui::Button&) {
+        if (report) report(chosen);
     };
     const bool pressed = PressButton::press(sender, type, work);
     if (pressed) AudioManager::getInstance()->playSe(AudioManager::Button);

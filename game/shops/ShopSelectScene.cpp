@@ -1,7 +1,6 @@
 #include "game/shops/ShopSelectScene.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -15,7 +14,6 @@
 #include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
-#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/shops/ShopSelectCellLayer.h"
 #include "game/state/DataManager.h"
@@ -119,10 +117,6 @@ bool ShopSelectScene::init(Shop floorShop) {
         addChild(closeNode);
     }
 
-    auto chosen = engine::EventListenerCustom::create(
-        GameEvents::ShopSelectSceneClose, [this](engine::EventCustom& event) { onShopChosen(event.text); });
-    dispatcher()->addEventListenerWithSceneGraphPriority(chosen, this);
-
     auto swallow = engine::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
@@ -141,23 +135,23 @@ void ShopSelectScene::onEnter() {
     NativeManager::getInstance()->gaiScreenTracker("ShopSelect");
 }
 
-void ShopSelectScene::onShopChosen(const char* typeText) {
-    if (purchased || !typeText) return;
-    char* end = nullptr;
-    const long parsed = std::strtol(typeText, &end, 10);
-    if (end == typeText || parsed < 1 || parsed > kShopTypeCount) {
-        engine::logf("ShopSelectScene: ignoring shop type \"%s\"", typeText);
-        return;
+void ShopSelectScene::showAlert(const char* text) {
+    if (auto alert = AlertLayer::create(AlertLayerButtonCount::OneButton)) {
+        AlertLayer* shown = alert.get();
+        addChild(alert, 10);
+        shown->showAlert(text, nullptr);
     }
-    const auto type = static_cast<ShopType>(parsed);
+}
+
+void ShopSelectScene::onShopChosen(ShopType type) {
+    if (purchased) return;
     if (engine::Node* finger = tableView->getInnerContainer()->getChildByName("fingerIcon"))
         finger->removeFromParent();
 
     DataManager* dm = DataManager::getInstance();
-    const double price = dm->getShopPrice(type);
-    if (dm->purchaseShop(shop, type)) {
+    const VerbResult result = dm->purchaseShop(shop, type);
+    if (result.isDone()) {
         purchased = true;
-        dm->callCellReload(shop.floor);
         AudioManager::getInstance()->playSe(AudioManager::BuildStart);
         close(false);
         if (dm->getTutorialType() == TutorialFirstSale) {
@@ -165,13 +159,10 @@ void ShopSelectScene::onShopChosen(const char* typeText) {
             Utils::underTutorialRestart();
         }
         trackBuy("StartType = %d", shop.type);
-    } else if (!dm->canPay({price, 0})) {
-        auto alert = AlertLayer::create(AlertLayerButtonCount::OneButton);
-        if (alert) {
-            AlertLayer* shown = alert.get();
-            addChild(alert, 10);
-            shown->showAlert("所持金が足りません", nullptr);
-        }
+    } else if (result.isNotSaved()) {
+        showAlert(kNotSavedText);
+    } else if (result.refusal == Refusal::NotEnoughCoins) {
+        showAlert("所持金が足りません");
         trackBuy("NotType = %d", shop.type);
     }
 }
@@ -194,7 +185,7 @@ long ShopSelectScene::numberOfCellsInTableView(engine::TableView*) {
 engine::RefPtr<engine::TableViewCell> ShopSelectScene::tableCellAtIndex(engine::TableView*, long idx) {
     // Rows are cheap and their lock state may change between two requests: never reuse one.
     auto cell = engine::TableViewCell::create();
-    if (auto row = ShopSelectCellLayer::create(static_cast<int>(idx))) {
+    if (auto row = ShopSelectCellLayer::create(static_cast<int>(idx), [this](ShopType type) { onShopChosen(type); })) {
         row->setContentSize({width, ShopSelectCellLayer::kHeight});
         cell->addChild(row);
     }

@@ -7,7 +7,7 @@
 #include "game/state/Shop.h"
 
 // The list of the ten shop types for an empty floor. Buying a row pays its price, builds that shop on
-// the floor and closes the screen; a refused purchase leaves the screen open with an alert.
+// the floor and closes the screen; a refused or unsaved purchase leaves the screen open with an alert.
 class ShopSelectScene : public BaseScene,
                         public engine::TableViewDataSource,
                         public engine::TableViewDelegate {
@@ -35,7 +35,8 @@ class ShopSelectScene : public BaseScene,
     const Shop& getShop() const { return shop; }
 
   private:
-    void onShopChosen(const char* typeText);
+    void onShopChosen(ShopType type);
+    void showAlert(const char* text);
 
     float width = 0;
     float height = 0;

@@ -35,6 +35,9 @@ namespace {
 
 constexpr const char* kFont = "bitmapfont2-export.fnt";
 constexpr const char* kTicketShortage = "チケットが足りません チケット購入画面に遷移しますか？";
+// The level-up price: its own gold while it can be paid, the grey of the disabled button while not.
+constexpr engine::Color4B kPriceInReach{255, 224, 138, 255};
+constexpr engine::Color4B kPriceOutOfReach{167, 163, 191, 255};
 
 engine::EventDispatcher* dispatcher() {
     return engine::Director::getInstance()->getEventDispatcher();
@@ -142,8 +145,8 @@ bool StockingListLayer::init(Shop floorShop) {
             GameText::addShadow(price);
             if (shop.level < 2)
                 price->setString(Utils::formatNumber(data().getShopLevelUpPrice(shop.level, shop.type)));
-            // The per-frame check shows the price once the level-up is affordable.
-            price->setVisible(false);
+            // The per-frame check greys the price while the level-up is out of reach.
+            price->setTextColor(kPriceOutOfReach);
         }
     }
 
@@ -160,6 +163,9 @@ bool StockingListLayer::init(Shop floorShop) {
     }
 
     NativeManager::getInstance()->gaiScreenTracker("StockingList");
+    clock = data().changes().on<change::Second>([this](const change::Second&) {
+        if (onSecond) onSecond();
+    });
     scheduleUpdate();
     auto keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
@@ -205,6 +211,7 @@ Button* StockingListLayer::getLineButton(int index) const {
 void StockingListLayer::checkStockingType() {
     for (auto& listener : lineListeners) dispatcher()->removeEventListener(listener.get());
     lineListeners.clear();
+    onSecond = nullptr;
     activeLine = {};
     rereadShop();
     buttonsDelete();
@@ -441,7 +448,7 @@ void StockingListLayer::setOrderButtonValue(int index) {
     button->setTouchEnabled(true);
     button->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { orderingCallback(sender, type); });
-    listenLine(button, GameEvents::MainTimer, [this] { onOrderingTick(); });
+    onSecond = [this] { onOrderingTick(); };
     auto fingerOnButton = [button] {
         if (auto finger = Utils::getFingerIconNode()) {
             const engine::Size size = button->getContentSize();
@@ -487,7 +494,7 @@ void StockingListLayer::setStockingButtonValue(int index) {
     button->setTouchEnabled(true);
     button->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { stockingCallback(sender, type); });
-    listenLine(button, GameEvents::MainTimer, [this] { onSellingTick(); });
+    onSecond = [this] { onSellingTick(); };
 }
 
 // --- the clock
@@ -531,8 +538,12 @@ void StockingListLayer::normalCallback(engine::Ref* sender, Widget::TouchEventTy
     const auto work = [this](Button& button) {
         const int line = button.getTag();
         if (!closing) {
-            data().setShopOrderStock(shop, static_cast<StockingType>(line));
+            const VerbResult ordered = data().orderStock(shop, static_cast<StockingType>(line));
             rereadShop();
+            if (ordered.isNotSaved()) {
+                showOneButtonAlert(kNotSavedText);
+                return;
+            }
         }
         const TutorialType stage = data().getTutorialType();
         if (stage == TutorialFirstShopOpened) {
@@ -561,7 +572,8 @@ void StockingListLayer::orderingCallback(engine::Ref* sender, Widget::TouchEvent
             checkStockingType();
             return;
         }
-        if (data().skipWaitWithTickets(ticketCost, shop)) {
+        const VerbResult skipped = data().skipWaitWithTickets(shop);
+        if (skipped.isDone()) {
             AudioManager::getInstance()->playSe(AudioManager::TicketUse);
             rereadShop();
             checkStockingType();
@@ -570,6 +582,14 @@ void StockingListLayer::orderingCallback(engine::Ref* sender, Widget::TouchEvent
                 closeLayer();
                 return;
             }
+        } else if (skipped.isNotSaved()) {
+            showOneButtonAlert(kNotSavedText);
+            return;
+        } else if (skipped.refusal != Refusal::NotEnoughTickets) {
+            // The delivery came in on this very second.
+            rereadShop();
+            checkStockingType();
+            return;
         } else {
             showTicketShortageAlert();
             AudioManager::getInstance()->playSe(AudioManager::Button);
@@ -591,9 +611,13 @@ void StockingListLayer::waitCallback(engine::Ref* sender, Widget::TouchEventType
     if (closing) return;
     const auto work = [this](Button&) {
         track("SailStart", static_cast<int>(shop.stockingType));
-        data().setShopStock(shop);
+        const VerbResult started = data().startSelling(shop);
         rereadShop();
         checkStockingType();
+        if (started.isNotSaved()) {
+            showOneButtonAlert(kNotSavedText);
+            return;
+        }
         const TutorialType stage = data().getTutorialType();
         if (stage == TutorialFirstArrival || stage == TutorialSecondArrival) {
             removeChildByName("finger");
@@ -618,21 +642,19 @@ void StockingListLayer::stockingCallback(engine::Ref* sender, Widget::TouchEvent
             checkStockingType();
             return;
         }
-        const double remaining = std::max(0.0, remainingSaleTime());
-        if (data().setTicketReduceTicket(ticketCost)) {
+        const VerbResult soldOut = data().sellOutWithTickets(shop);
+        if (soldOut.isDone()) {
             AudioManager::getInstance()->playSe(AudioManager::TicketUse);
-            const double earned = remaining * data().getStocking(shop).revenueValue *
-                                  data().getShopMagnification(shop.level, shop.type);
-            engine::logf("addMoney = %.0f", earned);
-            data().setMoneyInHandPlusMoney(earned);
-            data().setTotalSalesMoneyPlus(earned);
-            data().setTotalItemNumberPlus(static_cast<int>(remaining));
-            data().deleteStocking(shop);
-            data().callCellReload(shop.floor);
             rereadShop();
             checkStockingType();
             track("stockingUseTicket", line);
             if (tutorialFinished()) closeLayer();
+        } else if (soldOut.isNotSaved()) {
+            showOneButtonAlert(kNotSavedText);
+        } else if (soldOut.refusal != Refusal::NotEnoughTickets) {
+            // The last item sold on this very second.
+            rereadShop();
+            checkStockingType();
         } else {
             AudioManager::getInstance()->playSe(AudioManager::Button);
             showTicketShortageAlert();
@@ -662,7 +684,7 @@ void StockingListLayer::checkLevelUpButton() {
     if (affordable && !levelUpButton->isBright()) {
         levelUpButton->setBright(true);
         levelUpButton->resume();
-        if (price) price->setVisible(true);
+        if (price) price->setTextColor(kPriceInReach);
         levelUpButton->runAction(engine::RepeatForever::create(ActionAnimation::vSlowBigSmallAnimaion()));
         if (tutorialFinished() && !data().getIsShowLevelUpFingerNode() && !getChildByName("fingerNode")) {
             if (auto finger = engine::LayoutLoader::createNode("icon_finger.csb")) {
@@ -681,7 +703,7 @@ void StockingListLayer::checkLevelUpButton() {
         levelUpButton->setBright(false);
         levelUpButton->stopAllActions();
         levelUpButton->setScale(1.0f);
-        if (price) price->setVisible(false);
+        if (price) price->setTextColor(kPriceOutOfReach);
     }
 }
 
@@ -707,26 +729,7 @@ void StockingListLayer::levelUpButtonCallback(engine::Ref* sender, Widget::Touch
     if (!tutorialFinished() || closing) return;
     const auto work = [this](Button&) {
         if (closing) return;
-        rereadShop();
-        const double price = data().getShopLevelUpPrice(shop.level, shop.type);
-        if (!data().isMoney(price)) {
-            char text[160];
-            std::snprintf(text, sizeof text, "次のレベルアップにはあと%.0fコイン足りません",
-                          price - data().getMoneyInHand());
-            showOneButtonAlert(text);
-        } else if (shop.state > LevelingUp) {
-            showOneButtonAlert("仕入れ商品がセットされています");
-        } else if (shop.state == LevelingUp) {
-            showOneButtonAlert("レベルアップ中");
-        } else if (shop.level > 1) {
-            showOneButtonAlert("このお店は最大レベルに到達しています");
-        } else {
-            if (tutorialFinished() && !data().getIsShowLevelUpFingerNode()) {
-                removeChildByName("fingerNode");
-                data().setIsShoLevelUpFingerNode();
-            }
-            levelUpStart();
-        }
+        levelUpStart();
     };
     const bool pressed = PressButton::press(sender, type, work, {.takeTouch = false});
     if (pressed) AudioManager::getInstance()->playSe(AudioManager::Button);
@@ -734,9 +737,23 @@ void StockingListLayer::levelUpButtonCallback(engine::Ref* sender, Widget::Touch
 
 void StockingListLayer::levelUpStart() {
     rereadShop();
-    if (!data().purchaseLevelUp(shop)) return;
-    data().callCellReload(shop.floor);
-    closeAnimation(false);
+    const double price = data().getShopLevelUpPrice(shop.level, shop.type);
+    const VerbResult result = data().purchaseLevelUp(shop);
+    if (result.isNotSaved()) {
+        showOneButtonAlert(kNotSavedText);
+    } else if (result.refusal == Refusal::NotEnoughCoins) {
+        char text[160];
+        std::snprintf(text, sizeof text, "次のレベルアップにはあと%.0fコイン足りません",
+                      price - data().getMoneyInHand());
+        showOneButtonAlert(text);
+    } else if (result.refusal == Refusal::MaxLevel) {
+        showOneButtonAlert("このお店は最大レベルに到達しています");
+    } else if (result.isRefused()) {
+        showOneButtonAlert(shop.state == LevelingUp ? "レベルアップ中" : "仕入れ商品がセットされています");
+    } else {
+        removeChildByName("fingerNode");
+        closeAnimation(false);
+    }
 }
 
 void StockingListLayer::breakButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {
@@ -753,9 +770,13 @@ void StockingListLayer::breakButtonCallback(engine::Ref* sender, Widget::TouchEv
                     return;
                 }
                 if (closing) return;
+                const VerbResult torn = data().demolishShop(shop);
+                if (torn.isNotSaved()) {
+                    showOneButtonAlert(kNotSavedText);
+                    return;
+                }
                 NativeManager::getInstance()->gaiEventTracker("shopBreak", "Finish", label, 1);
                 closing = true;
-                data().breakShop(shop);
                 if (!leaving) {
                     leaving = true;
                     close(true);

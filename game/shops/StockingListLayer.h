@@ -6,6 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "game/common/BaseScene.h"
 #include "game/common/CountdownView.h"
+#include "game/state/ChangeFeed.h"
 #include "game/state/ConfigRecords.h"
 #include "game/state/Shop.h"
 
@@ -114,4 +115,7 @@ class StockingListLayer : public BaseScene {
     bool leaving = false;
     ActiveLine activeLine;
     std::vector<engine::RefPtr<engine::EventListener>> lineListeners;
+    // What the running line does on each second of the sales clock.
+    std::function<void()> onSecond;
+    ChangeFeed::Subscription clock;
 };

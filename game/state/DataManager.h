@@ -16,6 +16,7 @@
 #include "game/state/Rewards.h"
 #include "game/state/Shop.h"
 #include "game/state/Tutorial.h"
+#include "game/state/ShopBook.h"
 #include "game/state/TutorialStage.h"
 #include "game/state/VerbResult.h"
 
@@ -184,7 +185,7 @@ class DataManager {
     std::vector<Shop> getShopList();
     Shop getEmptyShop();
 
-    // --- Shop transitions (the caller has paid) ---
+    // --- Shop transitions (ShopLifecycle; the caller has paid) ---
     void buildShop(Shop shop, ShopType type);
     void finalizeShop(Shop shop);
     void setShopOrderStock(Shop shop, StockingType line);
@@ -201,6 +202,26 @@ class DataManager {
     void levelUpCheck(Shop shop);
     void stockingCheck(Shop shop);
 
+    // --- The player's actions on a shop (ShopBook): each saved whole or not at all ---
+    // The record passed names the floor; the verb works on the floor's stored record.
+    ShopBook shops();
+    // Empty → Building, for the shop type's price.
+    VerbResult purchaseShop(Shop shop, ShopType type);
+    // Built → Open.
+    VerbResult openShop(Shop shop);
+    // Open → Ordering of a stock line.
+    VerbResult orderStock(Shop shop, StockingType line);
+    // OrderArrived → Selling.
+    VerbResult startSelling(Shop shop);
+    // Open → LevelingUp, for the level's price.
+    VerbResult purchaseLevelUp(Shop shop);
+    // The shop torn down: the floor is empty again.
+    VerbResult demolishShop(Shop shop);
+    // Ends the floor's construction, level-up or delivery now, for the tickets the rest costs.
+    VerbResult skipWaitWithTickets(Shop shop);
+    // Sells the rest of the floor's stock at once, for the tickets the rest of the sale costs.
+    VerbResult sellOutWithTickets(Shop shop);
+
     // --- Spending that builds something (DataManager_Purchases.cpp) ---
     // The payment and what it pays for reach the disk so that a kill at any moment leaves the old state
     // or the new one, never the coins gone and nothing built. During the tutorial a payment the player
@@ -211,14 +232,6 @@ class DataManager {
     };
     // The player can make the payment (or the tutorial waives it).
     bool canPay(const Payment& payment);
-    // A shop on an empty floor: pays its price and starts its construction. False (nothing paid) when
-    // the player cannot pay, the floor is not empty or the record could not be written.
-    bool purchaseShop(Shop shop, ShopType type);
-    // Pays for the shop's next level and starts it; false (nothing paid) as for purchaseShop.
-    bool purchaseLevelUp(Shop shop);
-    // Pays tickets to end the floor's construction, level-up or delivery now; false (nothing paid) when
-    // the floor is in none of those or the player cannot pay.
-    bool skipWaitWithTickets(int tickets, Shop shop);
     // Pays and replaces the floor's record `before` by `after`. False (nothing paid) when the player
     // cannot pay or the record could not be written.
     bool payAndWriteShop(const Payment& payment, const Shop& before, const Shop& after,
@@ -271,6 +284,8 @@ class DataManager {
     friend class Rewards;
     friend class SalesClock;
     friend class TowerFloors;
+    friend class ShopBook;
+    friend class ShopLifecycle;
     DataManager();
 
     engine::SettingsStore& store();
@@ -278,15 +293,12 @@ class DataManager {
     void commit();
     void applyConfig(GameConfig config);
     void takePayment(const Payment& payment, double sign);
-    Shop constructionRecord(int floor, ShopType type);
-    void announceConstruction(const Shop& built);
     const ShopInfo* shopInfo(ShopType type) const;
     const Stocking* stocking(ShopType type, StockingType line) const;
     std::string shopName(ShopType type) const;
     std::string stockName(const Shop& shop) const;
     void notify(const std::string& text, double fireTime, int floor);
     void track(const char* category, const char* action, const std::string& label);
-    void dispatchFloorEvent(const char* name, int floor);
 
     engine::TargetId timerTarget_;
     GameConfig config_;

@@ -43,8 +43,7 @@ bool decode(const std::string& text, Pending& p) {
 }  // namespace
 
 bool DataManager::canPay(const Payment& payment) {
-    if (getTutorialType() != TutorialEnd) return true;
-    return isMoney(payment.coins) && payment.tickets <= getNowTicket();
+    return shops().canPay(payment.coins, payment.tickets);
 }
 
 // sign +1 takes the payment, −1 gives it back. A payment the player cannot make is waived (tutorial).
@@ -87,61 +86,6 @@ bool DataManager::payAndWriteShop(const Payment& payment, const Shop& before, co
     if (result.isNotSaved())
         engine::logf("purchase on floor %d not saved (%s); nothing was paid", after.floor, result.cause.c_str());
     return result.isDone();
-}
-
-bool DataManager::purchaseShop(Shop shop, ShopType type) {
-    const Shop before = getBuildShops(shop.floor);
-    if (before.state != Empty || type < 1 || type > kShopTypeCount) {
-        engine::logf("purchase on floor %d refused: the floor is not empty", shop.floor);
-        return false;
-    }
-    const Shop built = constructionRecord(shop.floor, type);
-    if (!payAndWriteShop(Payment{getShopPrice(type), 0}, before, built, 1)) return false;
-    setSaveBuyEndIndex(type - 1);
-    announceConstruction(built);
-    return true;
-}
-
-bool DataManager::purchaseLevelUp(Shop shop) {
-    Shop leveling = shop;
-    leveling.state = LevelingUp;
-    leveling.levelUpStartTime = static_cast<int32_t>(engine::clock().now());
-    if (!payAndWriteShop(Payment{getShopLevelUpPrice(shop.level, shop.type), 0}, shop, leveling))
-        return false;
-    // Rewrites the same record and adds the notification and the analytics of the level-up.
-    setShopLevelUpStart(shop);
-    return true;
-}
-
-bool DataManager::skipWaitWithTickets(int tickets, Shop shop) {
-    Shop done = shop;
-    switch (shop.state) {
-        case Building:
-            done = Shop{};
-            done.type = shop.type;
-            done.state = Built;
-            done.floor = shop.floor;
-            break;
-        case LevelingUp:
-            done.state = Open;
-            done.levelUpStartTime = 0;
-            done.level += 1;
-            break;
-        case Ordering:
-            done.state = OrderArrived;
-            break;
-        default:
-            return false;
-    }
-    if (!payAndWriteShop(Payment{0, tickets}, shop, done)) return false;
-    // The usual transition rewrites the same record and adds its news and analytics.
-    if (shop.state == Building)
-        finalizeShop(shop);
-    else if (shop.state == LevelingUp)
-        setShopLevelUpPlusOne(shop);
-    else
-        setShopWaitStock(shop);
-    return true;
 }
 
 void DataManager::finishInterruptedWrites() {

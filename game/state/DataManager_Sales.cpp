@@ -14,6 +14,7 @@ void DataManager::updateTotalSales(float /*dt*/) {
     fever_.secondPassed();
     changes_.publish(change::Second{});
     state_engine::dispatch(GameEvents::MainTimer);
+    changes_.publish(change::Second{});
 }
 
 void DataManager::stockingCheck(Shop shop) {

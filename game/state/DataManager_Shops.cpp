@@ -1,42 +1,10 @@
-// DataManager: the floors' building files and the shop state machine.
-#include <cmath>
-#include <cstdio>
-#include <limits>
-
-#include "engine/base/Clock.h"
-#include "engine/core/Value.h"
-#include "game/services/GameEvents.h"
+// DataManager: the floors' building files and the entry points of the shops' verbs and transitions.
 #include "game/services/NativeManager.h"
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
 #include "game/state/FloorRecords.h"
-#include "game/state/StateEngine.h"
-
-namespace {
-
-constexpr double kTutorialBuildingSeconds = 10.0;
-constexpr int kSalesStartSoundEffect = 5;
-
-// Phase end times are compared in whole seconds; the duration may be fractional in the document.
-int64_t endTime(int64_t start, double duration) {
-    const double end = std::trunc(static_cast<double>(start) + duration);
-    if (end >= 9.0e18) return std::numeric_limits<int64_t>::max();
-    if (end <= -9.0e18) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(end);
-}
-
-int32_t now32() {
-    return static_cast<int32_t>(engine::clock().now());
-}
-
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
-
-}  // namespace
+#include "game/state/ShopBook.h"
+#include "game/state/ShopLifecycle.h"
 
 // --- Building files ---
 
@@ -88,148 +56,98 @@ void DataManager::track(const char* category, const char* action, const std::str
     NativeManager::getInstance()->gaiEventTracker(category, action, label.c_str(), 1);
 }
 
-void DataManager::dispatchFloorEvent(const char* name, int floor) {
-    state_engine::dispatch(name, engine::Value(floor));
-}
-
 void DataManager::callCellReload(int floor) {
-    dispatchFloorEvent(GameEvents::CellReload, floor);
+    changes_.publish(change::Floor{floor});
 }
 
 void DataManager::callcellShopLevelUp(int floor) {
-    dispatchFloorEvent(GameEvents::ShopLevelUp, floor);
+    changes_.publish(change::ShopLeveledUp{floor});
 }
 
-// --- Transitions ---
+// --- The player's actions (ShopBook) ---
 
-Shop DataManager::constructionRecord(int floor, ShopType type) {
-    Shop built;
-    built.type = type;
-    built.state = Building;
-    built.buildStartTime = now32();
-    built.floor = floor;
-    return built;
+ShopBook DataManager::shops() {
+    return ShopBook(*this);
 }
 
-void DataManager::announceConstruction(const Shop& built) {
-    const ShopInfo* info = shopInfo(built.type);
-    notify(format("%d階の%sの開店準備が完了したよっ♡", built.floor + 1, shopName(built.type).c_str()),
-           static_cast<double>(built.buildStartTime) + (info ? info->buildingTime : 0), built.floor);
+VerbResult DataManager::purchaseShop(Shop shop, ShopType type) {
+    return shops().buy(shop.floor, type);
 }
+
+VerbResult DataManager::openShop(Shop shop) {
+    return shops().open(shop.floor);
+}
+
+VerbResult DataManager::orderStock(Shop shop, StockingType line) {
+    return shops().order(shop.floor, line);
+}
+
+VerbResult DataManager::startSelling(Shop shop) {
+    return shops().startSelling(shop.floor);
+}
+
+VerbResult DataManager::purchaseLevelUp(Shop shop) {
+    return shops().levelUp(shop.floor);
+}
+
+VerbResult DataManager::demolishShop(Shop shop) {
+    return shops().demolish(shop.floor);
+}
+
+VerbResult DataManager::skipWaitWithTickets(Shop shop) {
+    return shops().skipWait(shop.floor);
+}
+
+VerbResult DataManager::sellOutWithTickets(Shop shop) {
+    return shops().finishSale(shop.floor);
+}
+
+// --- Transitions (ShopLifecycle) ---
 
 void DataManager::buildShop(Shop shop, ShopType type) {
-    const Shop built = constructionRecord(shop.floor, type);
-    if (writeShop(built)) addOneShopCount();
-    setSaveBuyEndIndex(type - 1);
-    announceConstruction(built);
+    ShopLifecycle(*this).build(shop, type);
 }
 
 void DataManager::finalizeShop(Shop shop) {
-    Shop built;
-    built.type = shop.type;
-    built.state = Built;
-    built.floor = shop.floor;
-    writeShop(built);
-    const std::string name = shopName(shop.type);
-    track("shop", "finalizeShop", name);
-    addNewsString(format("%dF %sの開店準備が完了したよっ♡", shop.floor + 1, name.c_str()));
+    ShopLifecycle(*this).finalize(shop);
 }
 
 void DataManager::setShopOrderStock(Shop shop, StockingType line) {
-    if (shop.state != Open) return;
-    shop.stockingType = line;
-    shop.salesStartTime = 0;
-    shop.levelUpStartTime = 0;
-    shop.isNotNormalStocking = false;
-    shop.state = Ordering;
-    shop.orderStartTime = now32();
-    writeShop(shop);
-    const Stocking* s = stocking(shop.type, line);
-    notify(format("%d階の%sの仕入れが完了したよっ♡", shop.floor + 1, shopName(shop.type).c_str()),
-           static_cast<double>(shop.orderStartTime) + (s ? s->orderTime : 0), shop.floor);
-    track("Stock", "OrderStart", stockName(shop));
+    ShopLifecycle(*this).order(shop, line);
 }
 
 void DataManager::setShopWaitStock(Shop shop) {
-    if (shop.state != Ordering) return;
-    shop.state = OrderArrived;
-    writeShop(shop);
-    track("Stock", "OrderWait", stockName(shop));
-    addNewsString(format("%dF %sの発注完了したよっ♡", shop.floor + 1, shopName(shop.type).c_str()));
+    ShopLifecycle(*this).arrive(shop);
 }
 
 void DataManager::setShopStock(Shop shop) {
-    if (shop.state != OrderArrived) return;
-    if (soundEffectPlayer_) soundEffectPlayer_(kSalesStartSoundEffect);
-    shop.salesStartTime = now32();
-    shop.state = Selling;
-    writeShop(shop);
-    const Stocking* s = stocking(shop.type, shop.stockingType);
-    notify(format("%d階の%sの在庫がなくなっちゃったよっ♡", shop.floor + 1, shopName(shop.type).c_str()),
-           static_cast<double>(shop.salesStartTime) + (s ? s->consumedTime : 0), shop.floor);
-    callCellReload(shop.floor);
-    track("Stock", "OrderFinish", stockName(shop));
+    ShopLifecycle(*this).startSale(shop);
 }
 
 void DataManager::deleteStocking(Shop shop) {
-    Shop open;
-    open.level = shop.level;
-    open.type = shop.type;
-    open.state = Open;
-    open.floor = shop.floor;
-    writeShop(open);
-    addNewsString(format("%dF %sの在庫がなくなっちゃった。。", shop.floor + 1, shopName(shop.type).c_str()));
+    ShopLifecycle(*this).clearSale(shop);
 }
 
 void DataManager::setShopLevelUpStart(Shop shop) {
-    const std::string name = shopName(shop.type);
-    track("shop", "LevelUp", format("Start = %s Level=%d", name.c_str(), shop.level + 1));
-    shop.state = LevelingUp;
-    shop.levelUpStartTime = now32();
-    writeShop(shop);
-    notify(format("%d階の%sのレベルアップが完了したよっ♡", shop.floor + 1, name.c_str()),
-           static_cast<double>(shop.levelUpStartTime) + getShopLevelUpTime(shop), shop.floor);
+    ShopLifecycle(*this).startLevelUp(shop);
 }
 
 void DataManager::setShopLevelUpPlusOne(Shop shop) {
-    const std::string name = shopName(shop.type);
-    track("shop", "LevelUp", format("End %s Level = %d", name.c_str(), shop.level + 1));
-    shop.state = Open;
-    shop.levelUpStartTime = 0;
-    shop.level += 1;
-    writeShop(shop);
-    addNewsString(format("%dF %sのレベルアップが完了したよっ♡", shop.floor + 1, name.c_str()));
+    ShopLifecycle(*this).finishLevelUp(shop);
 }
 
 void DataManager::breakShop(Shop shop) {
-    Shop empty;
-    empty.floor = shop.floor;
-    if (writeShop(empty)) reduceOneShopCount();
-    track("shop", "breakShop", shopName(shop.type));
+    ShopLifecycle(*this).tearDown(shop);
 }
 
-// --- Timed checks run by the sales clock ---
-
 void DataManager::buildingCheck(Shop shop) {
-    const TutorialType stage = getTutorialType();
-    const ShopInfo* info = shopInfo(shop.type);
-    const double duration = (stage == TutorialFresh || stage == TutorialStarted)
-                                ? kTutorialBuildingSeconds
-                                : (info ? info->buildingTime : 0);
-    if (engine::clock().now() < endTime(shop.buildStartTime, duration)) return;
-    finalizeShop(shop);
-    callCellReload(shop.floor);
+    ShopLifecycle(*this).checkBuilding(shop);
 }
 
 void DataManager::orderingCheck(Shop shop) {
-    const Stocking* s = stocking(shop.type, shop.stockingType);
-    if (engine::clock().now() < endTime(shop.orderStartTime, s ? s->orderTime : 0)) return;
-    setShopWaitStock(shop);
+    ShopLifecycle(*this).checkOrdering(shop);
 }
 
 void DataManager::levelUpCheck(Shop shop) {
-    if (engine::clock().now() <= endTime(shop.levelUpStartTime, getShopLevelUpTime(shop))) return;
-    setShopLevelUpPlusOne(shop);
-    callCellReload(shop.floor);
-    callcellShopLevelUp(shop.floor);
+    ShopLifecycle(*this).checkLevelUp(shop);
 }

@@ -37,10 +37,13 @@ struct PackCredited {  // a pack of the store was credited: the store says how m
     int tickets = 0;
     double coins = 0;
 };
+struct ShopOpened {  // a built shop opened its doors: the cell plays its opening
+    int floor = 0;
+};
 
 }  // namespace change
 
 using StateChange = std::variant<change::Second, change::Floor, change::ShopLeveledUp, change::FloorAdded,
                                  change::ConstructionStarted, change::Wallet, change::Tutorial, change::Fever,
                                  change::News, change::TowerReload, change::MilestoneStory,
-                                 change::PackCredited>;
+                                 change::PackCredited, change::ShopOpened>;

@@ -11,6 +11,7 @@ enum class Refusal {
     NotNow,         // the floor, shop or lesson is not in a state where this applies
     TowerComplete,  // no storey can be added above the highest one
     AlreadyTaken,   // a bonus or reward that was paid already
+    MaxLevel,       // the shop has no further level
 };
 
 // What a verb of the game did. A verb checks, applies and saves everything it changes as one unit:

@@ -470,8 +470,13 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
         case LevelingUp:
             return;
         case Built: {
-            const std::string floor = std::to_string(shop.floor);
-            dispatcher()->dispatchCustomEvent(GameEvents::ShopOpen, floor.c_str());
+            // The cell plays its opening as the change comes in.
+            const VerbResult opened = dm()->openShop(shop);
+            if (opened.isNotSaved()) {
+                showAlert(kNotSavedText);
+                return;
+            }
+            if (!opened.isDone()) return;
             if (t == TutorialStarted) {
                 tutorialReady();
             } else if (t == TutorialSecondShopBuilt) {
@@ -484,7 +489,10 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
             return;
         }
         case OrderArrived:
-            dm()->setShopStock(shop);
+            if (const VerbResult sold = dm()->startSelling(shop); !sold.isDone()) {
+                if (sold.isNotSaved()) showAlert(kNotSavedText);
+                return;
+            }
             if (dm()->tutorial().stockWentOnSale(shop.floor).isDone()) tutorialReStart();
             return;
         default:

@@ -1,9 +1,8 @@
 #include "game/tower/ShopLayer.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
+#include <variant>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -34,29 +33,11 @@ namespace {
 constexpr const char* kTitleFont = "fonts/FOT-RodinNTLGPro-B.ttf";
 constexpr float kStageWidth = 550;
 constexpr float kStageHeight = 200;
-// The tutorial's first shop builds in ten seconds, whatever the configuration says.
-constexpr double kTutorialBuildingSeconds = 10;
 
 std::string format(const char* pattern, auto... args) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, pattern, args...);
     return buffer;
-}
-
-// The floor number an event carries: an engine value (read through its text form) or decimal text.
-std::optional<int> floorOf(const EventCustom& event) {
-    std::string text;
-    if (event.value) {
-        text = event.value->asString();
-    } else if (event.text) {
-        text = event.text;
-    } else {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    const long floor = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0') return std::nullopt;
-    return static_cast<int>(floor);
 }
 
 // Runs a layout's own looping timeline on a node built from it (the embedded animations of the
@@ -173,19 +154,17 @@ bool ShopLayer::init(Shop record) {
 }
 
 void ShopLayer::addListeners() {
-    auto onFloor = [this](void (ShopLayer::*reaction)()) {
-        return [this, reaction](EventCustom& event) {
-            if (floorOf(event) == shop.floor) (this->*reaction)();
-        };
-    };
-    auto add = [this](const char* name, EventListenerCustom::Callback callback) {
-        dispatcher().addEventListenerWithSceneGraphPriority(
-            EventListenerCustom::create(name, std::move(callback)), this);
-    };
-    add(GameEvents::CellReload, onFloor(&ShopLayer::reload));
-    add(GameEvents::ShopLevelUp, onFloor(&ShopLayer::showLevelUpAnimation));
-    add(GameEvents::MainTimer, [this](EventCustom&) { onClockTick(); });
-    add(GameEvents::ShopOpen, onFloor(&ShopLayer::openNodeOpen));
+    changes = DataManager::getInstance()->changes().listen([this](const StateChange& change) {
+        if (std::holds_alternative<change::Second>(change)) {
+            onClockTick();
+        } else if (const auto* c = std::get_if<change::Floor>(&change); c && c->floor == shop.floor) {
+            reload();
+        } else if (const auto* l = std::get_if<change::ShopLeveledUp>(&change); l && l->floor == shop.floor) {
+            showLevelUpAnimation();
+        } else if (const auto* o = std::get_if<change::ShopOpened>(&change); o && o->floor == shop.floor) {
+            openNodeOpen();
+        }
+    });
 }
 
 void ShopLayer::reload() {
@@ -333,10 +312,8 @@ void ShopLayer::addBuildingNode() {
 
 void ShopLayer::buildingValueUpdate() {
     if (!stateNode || shop.state != Building) return;
-    DataManager* data = DataManager::getInstance();
-    double total = data->getShopInfos()[shop.type - 1].buildingTime;
-    if (data->getTutorialType() <= TutorialStarted) total = kTutorialBuildingSeconds;
-    updateCountdown(stateNode, total, shop.buildStartTime, Countdown::Building);
+    updateCountdown(stateNode, DataManager::getInstance()->shops().waitSeconds(shop), shop.buildStartTime,
+                    Countdown::Building);
 }
 
 void ShopLayer::lvUpLayerValueUpdate() {
@@ -393,44 +370,38 @@ void ShopLayer::onClockTick() {
 
 void ShopLayer::buildingTicketButtonCallBack(Ref* sender, ui::Widget::TouchEventType type) {
     if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
-    skipButtonPushed(sender, type, Countdown::Building);
+    skipButtonPushed(sender, type);
 }
 
 void ShopLayer::lvUpTicketButtonCallBack(Ref* sender, ui::Widget::TouchEventType type) {
-    skipButtonPushed(sender, type, Countdown::LevelUp);
+    skipButtonPushed(sender, type);
 }
 
-void ShopLayer::skipButtonPushed(Ref* sender, ui::Widget::TouchEventType type, Countdown kind) {
-    // The redraw in the work takes the button (and this very action) out of the tree; the press keeps
-    // the button and the cell alive until the work is done.
-    const auto work = [this, kind](ui::Button&) {
-        DataManager* data = DataManager::getInstance();
+void ShopLayer::skipButtonPushed(Ref* sender, ui::Widget::TouchEventType type) {
+    // The redraw the skip sends takes the button (and this very action) out of the tree; the press
+    // keeps the button and the cell alive until the work is done.
+    const auto work = [this](ui::Button&) {
         AudioManager* audio = AudioManager::getInstance();
-        const ShopState expected = kind == Countdown::Building ? Building : LevelingUp;
-        // The sales clock may have finished the wait while the button was bouncing: charge nothing then.
-        shop = data->getBuildShops(shop.floor);
-        if (shop.state != expected) {
-            reload();
-        } else if (!data->skipWaitWithTickets(skipTicketCost, shop)) {
+        const VerbResult result = DataManager::getInstance()->skipWaitWithTickets(shop);
+        if (result.isDone()) {
+            // The cell redraws (and celebrates a level-up) as the change comes in.
+            audio->playSe(AudioManager::TicketUse);
+        } else if (result.isNotSaved()) {
+            Utils::showMainSceneAlert(kNotSavedText);
+            audio->playSe(AudioManager::Button);
+        } else if (result.refusal == Refusal::NotEnoughTickets) {
             Utils::showMainSceneTicketAlert();
             audio->playSe(AudioManager::Button);
-        } else if (kind == Countdown::Building) {
-            audio->playSe(AudioManager::TicketUse);
-            reload();
         } else {
+            // The sales clock finished the wait while the button was bouncing: nothing was charged.
             reload();
-            showLevelUpAnimation();
-            audio->playSe(AudioManager::TicketUse);
         }
     };
     PressButton::press(sender, type, work, {.owner = this});
 }
 
 void ShopLayer::openNodeOpen() {
-    if (shop.state == Built) {
-        shop.state = Open;
-        DataManager::getInstance()->writeShop(shop);
-    }
+    shop = DataManager::getInstance()->getBuildShops(shop.floor);
     if (!openNode) return;
     RefPtr<Timeline> timeline = LayoutLoader::createTimeline("Layer_open.csb");
     if (!timeline || timeline->getDuration() <= 0) return;

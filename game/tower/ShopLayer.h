@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/LayerColor.h"
 #include "engine/ui/Widget.h"
+#include "game/state/ChangeFeed.h"
 #include "game/state/Shop.h"
 
 namespace engine {
@@ -16,8 +17,8 @@ class StockingInfoIcon;
 
 // One floor of the tower: its title with the stars, and a 550 x 200 picture area that shows what the
 // floor is doing (empty board, construction countdown, a front ready to open, the idle shop, the
-// animated shop while it sells, a level-up countdown). It only reads the floor through DataManager and
-// changes it through DataManager's operations, except when it opens a built shop.
+// animated shop while it sells, a level-up countdown). It reads the floor through DataManager, changes
+// it only through the game's verbs, and redraws as the changes of its floor come in.
 class ShopLayer : public engine::LayerColor {
   public:
     static constexpr float kWidth = 614;
@@ -67,7 +68,7 @@ class ShopLayer : public engine::LayerColor {
     void onClockTick();
     // Fills a countdown group ("nowp" or "bgNode"): time, ticket price, bar, skip button.
     void updateCountdown(engine::Node* group, double total, int32_t startTime, Countdown kind);
-    void skipButtonPushed(engine::Ref* sender, engine::ui::Widget::TouchEventType type, Countdown kind);
+    void skipButtonPushed(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     engine::RefPtr<engine::Sprite> createIdlePicture() const;
     int displayedLevel() const { return shop.level + 1; }
 
@@ -84,4 +85,5 @@ class ShopLayer : public engine::LayerColor {
     StockingInfoIcon* stockingBadge = nullptr;
     int skipTicketCost = 0;
     engine::Sprite* stockIcon = nullptr;
+    ChangeFeed::Subscription changes;
 };

@@ -157,7 +157,7 @@ int ScriptedPlayer::shopTypeToBuy(double money) {
 bool ScriptedPlayer::buildOnEmptyFloor(const Shop& shop, int64_t now) {
     const int choice = shopTypeToBuy(dm().getMoneyInHand());
     if (choice == 0) return false;
-    if (!dm().purchaseShop(shop, static_cast<ShopType>(choice))) return false;
+    if (!dm().purchaseShop(shop, static_cast<ShopType>(choice)).isDone()) return false;
     ShopTypeStats& stats = shopStats_[choice - 1];
     stats.built += 1;
     if (stats.firstBuiltDay < 0 && !schedule_.sessions().empty())
@@ -176,7 +176,7 @@ bool ScriptedPlayer::maybeLevelUp(const Shop& shop) {
     const double price = dm().getShopLevelUpPrice(shop.level, shop.type);
     // The next floor comes first; a level-up only spends what is left over.
     if (dm().getMoneyInHand() - price < reserveForNextFloor()) return false;
-    return dm().purchaseLevelUp(dm().getBuildShops(shop.floor));
+    return dm().purchaseLevelUp(dm().getBuildShops(shop.floor)).isDone();
 }
 
 void ScriptedPlayer::orderBestLine(const Shop& shop, int64_t now) {

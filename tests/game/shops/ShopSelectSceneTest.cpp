@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Text.h"
 #include "game/shops/ShopSelectCellLayer.h"
 #include "game/shops/ShopSelectScene.h"
@@ -23,6 +24,17 @@ class ShopSelectSceneTest : public LoopFixture {
     bool rowUnlocked(ShopSelectScene* screen, int index) {
         engine::Node* r = row(screen, index);
         return r && r->findChildByName("Button_1") != nullptr;
+    }
+    ShopSelectCellLayer* rowLayer(ShopSelectScene* screen, int index) {
+        engine::Node* r = row(screen, index);
+        if (!r) return nullptr;
+        for (const auto& child : r->getChildren())
+            if (auto* layer = dynamic_cast<ShopSelectCellLayer*>(child.get())) return layer;
+        return nullptr;
+    }
+    bool lessonSaysItPays(ShopSelectScene* screen, int index) {
+        ShopSelectCellLayer* layer = rowLayer(screen, index);
+        return layer && layer->getLessonLabel() && layer->getLessonLabel()->isVisible();
     }
     void buyRow(ShopSelectScene* screen, int index) {
         engine::Node* button = row(screen, index)->findChildByName("Button_1");
@@ -64,13 +76,14 @@ TEST_F(ShopSelectSceneTest, UnlockRuleFollowsTheSavedIndex) {
 
 TEST_F(ShopSelectSceneTest, BuyingRowUnlocksTheNextOneNextTime) {
     ShopSelectScene* screen = openFor(1);
-    events.listen("cellReload");
+    std::vector<int> redrawn;
+    auto feed = dm().changes().on<change::Floor>([&](const change::Floor& c) { redrawn.push_back(c.floor); });
     buyRow(screen, 0);
     EXPECT_FALSE(onStage(screen));
     EXPECT_EQ(dm().getBuildShops(1).type, Izakaya);
     EXPECT_EQ(dm().getBuildShops(1).state, Building);
     EXPECT_DOUBLE_EQ(dm().getMoneyInHand(), 1500 - 100);
-    EXPECT_EQ(events.data("cellReload"), std::vector<std::string>{"1"});
+    EXPECT_EQ(redrawn, std::vector<int>{1});
 
     screen = openFor(2);
     driver->stepSeconds(1);
@@ -129,6 +142,46 @@ TEST_F(ShopSelectTutorialTest, SecondPurchaseOffersOnlyTheSecondTypeAndMovesTheT
     EXPECT_EQ(dm().getBuildShops(2).type, CabaretClub);
     EXPECT_EQ(dm().getTutorialType(), TutorialSecondShopBuilt);
     EXPECT_EQ(events.count("underTutorialReStartListener"), 1);
+}
+
+TEST_F(ShopSelectSceneTest, PricesOutOfReachLookGreyAndTheLessonSaysItPays) {
+    // Types 1..4 cost 100..400; 250 coins pay for the first two.
+    dm().setSaveBuyEndIndex(3);
+    ASSERT_TRUE(dm().setMoneyInHandReduceMoney(1500 - 250));
+    ShopSelectScene* screen = openFor(1);
+    driver->stepSeconds(0.5);
+    shot("shop_select_cannot_pay");
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(rowLayer(screen, i), nullptr);
+        EXPECT_EQ(rowLayer(screen, i)->looksPayable(), i < 2) << "row " << i;
+        EXPECT_FALSE(lessonSaysItPays(screen, i)) << "no lesson runs";
+    }
+    // Coins come in while the list is open: the rows follow within the second.
+    dm().setMoneyInHandPlusMoney(200);
+    driver->stepSeconds(1);
+    EXPECT_TRUE(rowLayer(screen, 3)->looksPayable());
+}
+
+TEST_F(ShopSelectTutorialTest, TheSecondLessonSaysItPaysForWhatThePlayerCannot) {
+    dm().setSaveBuyEndIndex(0);  // the first lesson's shop
+    dm().setTutorialType(TutorialFirstSale);
+    ASSERT_TRUE(dm().setMoneyInHandReduceMoney(1500 - 150));  // the cabaret costs 200
+    ShopSelectScene* screen = openFor(2);
+    driver->stepSeconds(0.5);
+    shot("shop_select_lesson_pays");
+    ASSERT_NE(rowLayer(screen, 1), nullptr);
+    EXPECT_TRUE(rowLayer(screen, 1)->looksPayable());
+    EXPECT_TRUE(lessonSaysItPays(screen, 1));
+    EXPECT_EQ(rowLayer(screen, 1)->getLessonLabel()->getString(), "レッスン中は無料");
+    buyRow(screen, 1);
+    EXPECT_EQ(dm().getBuildShops(2).type, CabaretClub);
+    EXPECT_DOUBLE_EQ(dm().getMoneyInHand(), 150) << "as the row said, the lesson paid";
+}
+
+TEST_F(ShopSelectTutorialTest, TheFirstLessonsAffordablePriceIsPaidAndSaysNothing) {
+    ShopSelectScene* screen = openFor(1);
+    EXPECT_TRUE(rowLayer(screen, 0)->looksPayable());
+    EXPECT_FALSE(lessonSaysItPays(screen, 0));
 }
 
 TEST_F(ShopSelectSceneTest, SecondTapWhileClosingDoesNotBuildTwice) {

@@ -173,6 +173,22 @@ TEST_F(StockingListLayerTest, LevelUpRefusalsComeInTheirOrder) {
     EXPECT_FALSE(onStage(screen));
 }
 
+TEST_F(StockingListLayerTest, ALevelUpOutOfReachLooksGreyUntilTheCoinsAreThere) {
+    writeFloor(1, Izakaya, Open, 0);
+    ASSERT_TRUE(dm().setMoneyInHandReduceMoney(1400));  // 100 of the 200
+    StockingListLayer* screen = openFor(1);
+    driver->stepSeconds(0.5);
+    shot("stocking_cannot_level_up");
+    EXPECT_FALSE(screen->getLevelUpButton()->isBright());
+    auto* price = screen->getLevelUpButton()->findChildByName<engine::ui::Text>("txt_lvup");
+    ASSERT_NE(price, nullptr);
+    EXPECT_TRUE(price->isVisible()) << "the player sees what is missing";
+    EXPECT_EQ(price->getString(), "200");
+    dm().setMoneyInHandPlusMoney(100);
+    driver->stepFrames(2);
+    EXPECT_TRUE(screen->getLevelUpButton()->isBright());
+}
+
 TEST_F(StockingListLayerTest, ConfirmedDemolitionBlocksEveryFurtherPress) {
     writeFloor(1, Izakaya, Open, 1);
     events.listen("TopReloadData");

@@ -138,12 +138,12 @@ TEST_F(BuildingFilesTest, TheFileNamePicksTheFloorNotTheNumberInside) {
 TEST_F(BuildingFilesTest, AShopBoughtOnAShortFileIsBuiltOnThatFloorAndPaidOnce) {
     std::ofstream(dm().getBuildingFilePath(2), std::ios::binary | std::ios::trunc) << "short";
     const double money = dm().getMoneyInHand();
-    ASSERT_TRUE(dm().purchaseShop(floorRecord(2), Izakaya));
+    ASSERT_TRUE(dm().purchaseShop(floorRecord(2), Izakaya).isDone());
     EXPECT_EQ(floorRecord(2).state, Building);
     EXPECT_EQ(dm().getMoneyInHand(), money - dm().getShopPrice(Izakaya));
     EXPECT_FALSE(std::filesystem::exists(dm().getBuildingFilePath(0)));
     // A second tap finds the floor taken and pays nothing.
-    EXPECT_FALSE(dm().purchaseShop(floorRecord(2), Izakaya));
+    EXPECT_TRUE(dm().purchaseShop(floorRecord(2), Izakaya).isRefused());
     EXPECT_EQ(dm().getMoneyInHand(), money - dm().getShopPrice(Izakaya));
 }
 

@@ -54,7 +54,7 @@ TEST_F(PurchaseKillTest, ALevelUpAndATicketSkipAreEitherNotPaidOrDone) {
     const Case cases[] = {
         {"level-up for coins", Open, [this] { dm().purchaseLevelUp(dm().getBuildShops(1)); }},
         {"construction skipped with tickets", Building,
-         [this] { dm().skipWaitWithTickets(3, dm().getBuildShops(1)); }},
+         [this] { dm().skipWaitWithTickets(dm().getBuildShops(1)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/pointer.h>
 
+#include <variant>
+#include <vector>
+
 #include "tests/game/state/StateTestBase.h"
 
 namespace {
@@ -9,10 +12,16 @@ class ShopLifecycleTest : public lh_test::StateTestBase {
   protected:
     void SetUp() override {
         StateTestBase::SetUp();
-        events.listen("cellReload");
-        events.listen("shopLevelUp");
         events.listen("addNewsListener");
+        feed = dm().changes().listen([this](const StateChange& c) {
+            if (const auto* f = std::get_if<change::Floor>(&c)) redrawn.push_back(f->floor);
+            if (const auto* l = std::get_if<change::ShopLeveledUp>(&c)) leveledUp.push_back(l->floor);
+        });
     }
+    // The floors the feed told to redraw, and those it told to celebrate a level-up.
+    std::vector<int> redrawn;
+    std::vector<int> leveledUp;
+    ChangeFeed::Subscription feed;
 };
 
 TEST_F(ShopLifecycleTest, AFloorGoesFromBuildToSoldOutOnTheClock) {
@@ -27,7 +36,7 @@ TEST_F(ShopLifecycleTest, AFloorGoesFromBuildToSoldOutOnTheClock) {
     EXPECT_EQ(floorRecord(1).state, Building);
     advanceSeconds(1);
     EXPECT_EQ(floorRecord(1).state, Built);
-    EXPECT_EQ(events.data("cellReload"), std::vector<std::string>{"1"});
+    EXPECT_EQ(redrawn, std::vector<int>{1});
 
     Shop open = floorRecord(1);
     open.state = Open;  // the floor cell opens it on a tap
@@ -85,8 +94,8 @@ TEST_F(ShopLifecycleTest, LevelUpCompletesOnlyAfterItsTimeHasPassed) {
     EXPECT_EQ(up.state, Open);
     EXPECT_EQ(up.level, 1);
     EXPECT_EQ(up.levelUpStartTime, 0);
-    EXPECT_EQ(events.data("cellReload"), std::vector<std::string>{"2"});
-    EXPECT_EQ(events.data("shopLevelUp"), std::vector<std::string>{"2"});
+    EXPECT_EQ(redrawn, std::vector<int>{2});
+    EXPECT_EQ(leveledUp, std::vector<int>{2});
     EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"shop/LevelUp/Start = 居酒屋 Level=1",
                                                            "shop/LevelUp/End 居酒屋 Level = 1"}));
     EXPECT_EQ(events.data("addNewsListener"),
@@ -162,7 +171,7 @@ TEST_F(ShopLifecycleTest, SwitchesAndTutorialGateOnlyTheirOwnOutputs) {
     EXPECT_TRUE(readLines("notifications.jsonl").empty());
     EXPECT_EQ(events.count("addNewsListener"), 0);
     EXPECT_EQ(analyticsEvents().size(), 3u);
-    EXPECT_EQ(events.data("cellReload"), std::vector<std::string>{"1"});
+    EXPECT_EQ(redrawn, std::vector<int>{1});
 }
 
 }  // namespace

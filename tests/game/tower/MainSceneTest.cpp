@@ -20,6 +20,11 @@ using namespace engine;
 
 namespace {
 
+struct LockAccess : lh_test::StateTestBase {
+    using StateTestBase::StoreLocked;
+};
+using StoreLocked = LockAccess::StoreLocked;
+
 class MainSceneTest : public lh_test::TowerTestBase {
   protected:
     void dispatch(const char* name) { director().getEventDispatcher()->dispatchCustomEvent(name); }
@@ -36,7 +41,7 @@ class MainSceneTest : public lh_test::TowerTestBase {
 
 TEST_F(MainSceneTest, WithoutFloorsTheTowerIsALobbyAndARoofThatIgnoreTaps) {
     finishTutorial();
-    events.listen("shopOpen");
+    recordOpenings();
     startMainScene();
     ASSERT_EQ(dm().getNowBuildingMaxRank(), 0);
     ASSERT_EQ(table()->numberOfCells(), 2);
@@ -47,7 +52,7 @@ TEST_F(MainSceneTest, WithoutFloorsTheTowerIsALobbyAndARoofThatIgnoreTaps) {
     tapCell(0);
     tapCell(1);
     seconds(0.5f);
-    EXPECT_EQ(events.count("shopOpen"), 0);
+    EXPECT_EQ(opened.size(), 0u);
     EXPECT_EQ(alertCount(), 0);
     EXPECT_EQ(scene_->getChildByName("bgLvUp"), nullptr);
 }
@@ -61,7 +66,7 @@ TEST_F(MainSceneTest, CellsCountFromTheBottomAndTapsFollowTheFloorsState) {
     writeFloor(2, Bar, LevelingUp);
     writeFloor(3, Casino, Built);
     Shop arrived = writeFloor(4, Club, OrderArrived);
-    events.listen("shopOpen");
+    recordOpenings();
     startMainScene();
 
     ASSERT_EQ(table()->numberOfCells(), 6);
@@ -74,17 +79,46 @@ TEST_F(MainSceneTest, CellsCountFromTheBottomAndTapsFollowTheFloorsState) {
 
     tapCell(1);
     tapCell(2);
-    EXPECT_EQ(events.count("shopOpen"), 0) << "building and levelling up ignore taps";
+    EXPECT_EQ(opened.size(), 0u) << "building and levelling up ignore taps";
     EXPECT_FALSE(shutterPlayed());
 
     tapCell(3);
-    EXPECT_EQ(events.data("shopOpen"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"3"}));
     EXPECT_TRUE(shutterPlayed());
     EXPECT_EQ(alertCount(), 0);
 
     tapCell(4);
     EXPECT_EQ(dm().getBuildShops(4).state, Selling) << "a delivered order goes on sale";
     EXPECT_EQ(dm().getBuildShops(4).type, arrived.type);
+}
+
+TEST_F(MainSceneTest, ATapThatCannotBeSavedSaysSoAndLeavesTheFloor) {
+    applyConfig();
+    finishTutorial();
+    growTo(2);
+    const Shop built = writeFloor(1, Casino, Built);
+    const Shop arrived = writeFloor(2, Club, OrderArrived);
+    recordOpenings();
+    startMainScene();
+    for (long floor : {1L, 2L}) {
+        SCOPED_TRACE(floor);
+        {
+            StoreLocked locked;
+            ASSERT_TRUE(locked.ok);
+            tapCell(floor);
+            seconds(0.5f);
+            EXPECT_EQ(alertText(), kNotSavedText);
+        }
+        EXPECT_EQ(dm().getBuildShops(1), built);
+        EXPECT_EQ(dm().getBuildShops(2), arrived);
+        EXPECT_TRUE(opened.empty()) << "no opening plays for a shop that stayed closed";
+        // The alert goes, so that the next tap reaches the tower.
+        std::vector<Node*> alerts;
+        for (const auto& child : scene_->getChildren())
+            if (dynamic_cast<AlertLayer*>(child.get())) alerts.push_back(child.get());
+        ASSERT_EQ(alerts.size(), 1u);
+        for (Node* alert : alerts) alert->removeFromParent();
+    }
 }
 
 TEST_F(MainSceneTest, TheTutorialLetsOnlyItsCellThrough) {
@@ -111,11 +145,11 @@ TEST_F(MainSceneTest, TheTutorialLetsOnlyItsCellThrough) {
         for (int floor = 1; floor <= 3; ++floor) writeFloor(floor, Izakaya, Built);
         dm().setTutorialType(c.stage);
         events.clear();
-        events.listen("shopOpen");
+        recordOpenings();
         startMainScene();
         betweenLessons();
         for (long i = 0; i <= 4; ++i) tapCell(i);
-        EXPECT_EQ(events.data("shopOpen"), c.opened);
+        EXPECT_EQ(opened, c.opened);
         TearDown();
         SetUp();
     }
@@ -291,7 +325,7 @@ TEST_F(MainSceneTest, ReachingBackgroundLevelTwoPlaysItsAnimationOnce) {
     applyConfig();
     finishTutorial();
     growTo(4);
-    events.listen("shopOpen");
+    recordOpenings();
     startMainScene();
     ASSERT_TRUE(scene_->getBackground());
     EXPECT_EQ(scene_->getBackground()->getContentSize(), (Size{640, 1280}));
@@ -304,7 +338,7 @@ TEST_F(MainSceneTest, ReachingBackgroundLevelTwoPlaysItsAnimationOnce) {
     EXPECT_TRUE(SettingsStore::getInstance().getBoolForKey("changeBg2"));
 
     tapCell(1);
-    EXPECT_EQ(events.count("shopOpen"), 0) << "the tower is blocked while it plays";
+    EXPECT_EQ(opened.size(), 0u) << "the tower is blocked while it plays";
 
     seconds(1.3f);
     EXPECT_EQ(scene_->getBackground()->getContentSize(), (Size{640, 1280}));
@@ -314,7 +348,7 @@ TEST_F(MainSceneTest, ReachingBackgroundLevelTwoPlaysItsAnimationOnce) {
     seconds(2.0f);
     EXPECT_EQ(scene_->getChildByName("bgLvUp"), nullptr);
     tapCell(1);
-    EXPECT_EQ(events.count("shopOpen"), 1) << "touches are back after the last frame";
+    EXPECT_EQ(opened.size(), 1u) << "touches are back after the last frame";
 
     dispatch("TopReloadData");
     EXPECT_EQ(scene_->getChildByName("bgLvUp"), nullptr) << "level 2 plays once per install";

@@ -40,9 +40,9 @@ class MiddleStoryTest : public lh_test::TowerTestBase {
 };
 
 TEST_F(MiddleStoryTest, OpeningTheShopOnAStoryFloorPlaysTheNextEpisodeOverTheTower) {
-    events.listen("shopOpen");
+    recordOpenings();
     tapCell(5);
-    ASSERT_EQ(events.count("shopOpen"), 1);
+    ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(story(), nullptr) << "6F is no story floor";
     tapCell(4);
     StoryLayer* layer = story();

@@ -50,8 +50,16 @@ class TowerTestBase : public GameTestFixture {
     int alertCount() const;
     // Paths of the sound effects started so far.
     std::vector<std::string> playedSounds() const;
+    // From now on, the floors whose shop the state opened (as the cells hear it) go to `opened`.
+    void recordOpenings() {
+        opened.clear();
+        openings = dm().changes().on<change::ShopOpened>(
+            [this](const change::ShopOpened& c) { opened.push_back(std::to_string(c.floor)); });
+    }
 
     MainScene* scene_ = nullptr;
+    std::vector<std::string> opened;
+    ChangeFeed::Subscription openings;
 };
 
 }  // namespace lh_test

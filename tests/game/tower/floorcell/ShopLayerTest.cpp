@@ -231,7 +231,7 @@ TEST_F(FloorCellTest, FloorEventsReachOnlyTheirOwnFloor) {
     EXPECT_EQ(pictureArea(first), "picture");
     EXPECT_EQ(pictureArea(second), "stage");
 
-    dispatcher().dispatchCustomEvent("cellReload", engine::Value(std::string("1")));
+    dm().changes().publish(change::Floor{1});
     EXPECT_EQ(pictureArea(first), "stage");
 }
 
@@ -243,9 +243,10 @@ TEST_F(FloorCellTest, OpeningABuiltShopPersistsItAndThrowsConfettiAtTheEnd) {
     ShopLayer* cell = addCell(3);
     EXPECT_EQ(events.count("tutoListener"), 1);
 
-    dispatcher().dispatchCustomEvent("shopOpen", "2");  // another floor
-    EXPECT_EQ(dm().getBuildShops(3).state, Built);
-    dispatcher().dispatchCustomEvent("shopOpen", "3");
+    dm().changes().publish(change::ShopOpened{2});  // another floor
+    frames(62);
+    EXPECT_EQ(dm().getTutorialType(), TutorialStarted);
+    ASSERT_TRUE(dm().openShop(dm().getBuildShops(3)).isDone());
     EXPECT_EQ(dm().getBuildShops(3).state, Open);
     EXPECT_EQ(cell->getShop().state, Open);
     EXPECT_EQ(dm().getTutorialType(), TutorialStarted) << "the tutorial moves on when the front has opened";
@@ -268,7 +269,7 @@ TEST_F(FloorCellTest, OpeningAShopThatIsAlreadyOpenChangesNothing) {
     writeFloor(1, Bar, Open);
     ShopLayer* cell = addCell(1);
     const Shop before = dm().getBuildShops(1);
-    dispatcher().dispatchCustomEvent("shopOpen", "1");
+    EXPECT_TRUE(dm().openShop(before).isRefused());
     frames(62);
     EXPECT_EQ(dm().getBuildShops(1), before);
     EXPECT_FALSE(cell->getOpenNode());
