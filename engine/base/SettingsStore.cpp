@@ -49,6 +49,45 @@ struct SettingsStore::Impl {
         return &it->second.value;
     }
 
+    // The state of each key before its first change after the mark; absent: not in memory then.
+    struct Undo {
+        std::string key;
+        std::optional<Entry> before;
+    };
+
+    // Called before a key changes, while a mark is set.
+    void remember(std::string_view key) {
+        if (!marked) return;
+        for (const Undo& u : undo)
+            if (u.key == key) return;
+        auto it = entries.find(key);
+        undo.push_back({std::string(key), it == entries.end() ? std::nullopt : std::optional<Entry>(it->second)});
+    }
+
+    void forgetDirty(Entries::iterator it) {
+        std::erase_if(dirty, [&](Entries::iterator d) { return d == it; });
+    }
+
+    void rollbackToMark() {
+        for (auto u = undo.rbegin(); u != undo.rend(); ++u) {
+            auto it = entries.find(u->key);
+            if (!u->before) {
+                if (it != entries.end()) {
+                    forgetDirty(it);
+                    entries.erase(it);
+                }
+                continue;
+            }
+            if (it == entries.end()) it = entries.emplace(u->key, Entry{}).first;
+            const bool wasDirty = u->before->dirty;
+            if (it->second.dirty && !wasDirty) forgetDirty(it);
+            if (!it->second.dirty && wasDirty) dirty.push_back(it);
+            it->second = *u->before;
+        }
+        undo.clear();
+        marked = false;
+    }
+
     // Called before an entry changes: a clean entry holds what the database holds.
     void markDirty(Entries::iterator it, bool existed) {
         if (it->second.dirty) return;
@@ -58,6 +97,7 @@ struct SettingsStore::Impl {
     }
 
     void set(std::string_view key, SettingsValue value) {
+        remember(key);
         auto it = entries.find(key);
         if (it == entries.end()) {
             it = entries.emplace(std::string(key), Entry{}).first;
@@ -72,6 +112,7 @@ struct SettingsStore::Impl {
     }
 
     void erase(std::string_view key) {
+        remember(key);
         auto it = entries.find(key);
         if (it == entries.end() || it->second.deleted) return;
         markDirty(it, true);
@@ -125,6 +166,8 @@ struct SettingsStore::Impl {
     std::vector<SettingsDatabase::Change> changes;
     std::unique_ptr<WalCheckpointer> checkpointer;
     bool failing = false;
+    bool marked = false;
+    std::vector<Undo> undo;
 };
 
 SettingsStore& SettingsStore::getInstance() {
@@ -214,6 +257,21 @@ bool SettingsStore::flushOrRevert() {
 
 void SettingsStore::discardPending() {
     impl_->revert();
+    impl_->undo.clear();
+}
+
+void SettingsStore::setMark() {
+    impl_->undo.clear();
+    impl_->marked = true;
+}
+
+void SettingsStore::rollbackToMark() {
+    impl_->rollbackToMark();
+}
+
+void SettingsStore::releaseMark() {
+    impl_->undo.clear();
+    impl_->marked = false;
 }
 
 std::vector<SettingsStore::Prior> SettingsStore::pendingPriors() const {

@@ -64,6 +64,11 @@ class SettingsStore {
     // Written back and flushed, it undoes a commit of those writes.
     // Puts every pending key back to what the database holds, without committing.
     void discardPending();
+    // A mark in the writes: rollbackToMark() puts back every write made since it (also writes
+    // still pending from before stay as they were), releaseMark() keeps them. One mark at a time.
+    void setMark();
+    void rollbackToMark();
+    void releaseMark();
     struct Prior {
         std::string key;
         std::optional<SettingsValue> value;

@@ -44,14 +44,21 @@ bool SaveUnit::recordFromHex(std::string_view text, Shop& out) {
     return out.floor >= 1 && out.floor <= kMaxFloorCount;
 }
 
+namespace {
+// Units opened inside another one join it: only the outermost holds the store's mark.
+int openUnits = 0;
+}  // namespace
+
 SaveUnit::SaveUnit(DataManager& dm) : dm_(dm) {
     ++dm_.tickDepth_;
+    if (openUnits++ == 0) dm_.store().setMark();
 }
 
 SaveUnit::~SaveUnit() {
     if (!open_) return;
     --dm_.tickDepth_;
-    dm_.store().discardPending();
+    // Only what this unit wrote goes back: a sales tick's writes around it stay.
+    if (--openUnits == 0) dm_.store().rollbackToMark();
 }
 
 void SaveUnit::writeFloor(const Shop& before, const Shop& after) {
@@ -72,6 +79,7 @@ VerbResult SaveUnit::commit() {
     open_ = false;
     --dm_.tickDepth_;
     engine::SettingsStore& store = dm_.store();
+    if (--openUnits == 0) store.releaseMark();
     if (!floors_.empty()) store.setStringForKey(store_keys::kPendingFloorWrites, encodeNote(floors_));
     // What the commit replaces, should a building file then refuse to be written.
     const auto priors = floors_.empty() ? std::vector<engine::SettingsStore::Prior>{} : store.pendingPriors();

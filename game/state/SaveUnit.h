@@ -17,9 +17,10 @@ class DataManager;
 // the game as it was; a kill after it leaves the note, and the next launch writes the records
 // (DataManager::finishInterruptedWrites). A commit that fails puts every setting back; a building file
 // that cannot be written undoes the commit. Changes given to publish() reach the feed only once the
-// unit is saved. A unit dropped without commit() puts back everything it collected.
+// unit is saved. A unit dropped without commit() puts back what it wrote, and only that.
 //
-// Game thread only; units do not nest.
+// Game thread only. A unit opened inside another joins it (its writes are the outer unit's to keep
+// or drop).
 class SaveUnit {
   public:
     explicit SaveUnit(DataManager& dm);

@@ -60,13 +60,25 @@ TEST_F(SaveUnitTest, AUnitTheStoreCannotCommitChangesNothing) {
     EXPECT_EQ(floorRecord(1).state, Empty);
 }
 
-TEST_F(SaveUnitTest, AUnitDroppedWithoutCommitPutsItsWritesBack) {
+TEST_F(SaveUnitTest, AUnitDroppedWithoutCommitPutsBackItsOwnWritesOnly) {
     const int tickets = dm().getNowTicket();
+    // A write still pending around the unit, as a sales tick's are while a verb runs inside it.
+    auto& store = engine::SettingsStore::getInstance();
+    store.setStringForKey("moneyInHand", "777");
+    store.setIntegerForKey("CatchNumber", 3);
     {
         SaveUnit unit(dm());
         dm().setTicketPulusTicket(4);
+        store.setIntegerForKey("CatchNumber", 9);
+        store.deleteValueForKey("moneyInHand");
         EXPECT_EQ(dm().getNowTicket(), tickets + 4);
     }
+    EXPECT_EQ(dm().getNowTicket(), tickets);
+    EXPECT_EQ(store.getStringForKey("moneyInHand"), "777");
+    EXPECT_EQ(store.getIntegerForKey("CatchNumber"), 3);
+    ASSERT_TRUE(store.flush());
+    restartApp();
+    EXPECT_EQ(dm().getMoneyInHand(), 777);
     EXPECT_EQ(dm().getNowTicket(), tickets);
 }
 
