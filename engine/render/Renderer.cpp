@@ -371,14 +371,16 @@ void Renderer::drawResampled(Texture& texture, const TextureRegion& region, cons
     const SDL_FRect dst{float(x0), float(y0), float(w), float(h)};
     const SDL_Rect src{0, 0, w, h};
     // One resampled picture per pass, written straight into a scratch texture kept for these draws.
-    auto pass = [&](const Texture::Variant* variant, SDL_BlendMode mode, const Color4B& mod) {
+    // `tint` applies the colour while resampling; `mod` leaves it to SDL's blit.
+    auto pass = [&](const Texture::Variant* variant, SDL_BlendMode mode, const Color4B& mod,
+                    const Color4B* tint = nullptr) {
         texture.withPixels([&](const Texture::PixelView& pixels) {
             if (!ensureScratch(pixels.format, w, h)) return;
             void* out = nullptr;
             int pitch = 0;
             if (SDL_LockTexture(scratch_, &src, &out, &pitch) != 0) return;
             const bool drawn = QuadResampler::resample(pixels, mapping, x0, y0, w, h,
-                                                       static_cast<uint8_t*>(out), pitch, variant);
+                                                       static_cast<uint8_t*>(out), pitch, variant, tint);
             SDL_UnlockTexture(scratch_);
             if (!drawn) return;
             SDL_SetTextureBlendMode(scratch_, mode);
@@ -389,7 +391,9 @@ void Renderer::drawResampled(Texture& texture, const TextureRegion& region, cons
     };
     switch (blend) {
         case BlendMode::Alpha:
-            pass(nullptr, SDL_BLENDMODE_BLEND, color);
+            // A blended blit with a colour or opacity goes through SDL's generic per-pixel blitter,
+            // several times slower than its plain one (the fever's translucent sweeping lights).
+            pass(nullptr, SDL_BLENDMODE_BLEND, {255, 255, 255, 255}, &color);
             break;
         case BlendMode::Additive:
             pass(nullptr, SDL_BLENDMODE_ADD, color);
