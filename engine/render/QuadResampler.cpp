@@ -73,7 +73,10 @@ bool QuadResampler::resample(const Texture::PixelView& source, const Mapping& m,
     // (s, t) in the unit quad are affine in the pixel: start at the first pixel centre and step.
     const float sx = e2.y / det, sy = -e2.x / det;  // ds per pixel right / down
     const float tx = -e1.y / det, ty = e1.x / det;  // dt per pixel right / down
-    const float d0x = float(boundsX) + 0.5f - m.bottomLeft.x, d0y = float(boundsY) + 0.5f - m.bottomLeft.y;
+    // At the centre of the target's pixel (0, 0). Every pixel's (s, t) is worked out from its own
+    // position, never from where `bounds` starts, so that a quad drawn in parts under different clips
+    // (a frame drawn only where it changed) picks exactly the texels it picks drawn whole.
+    const float d0x = 0.5f - m.bottomLeft.x, d0y = 0.5f - m.bottomLeft.y;
     const float s0 = d0x * sx + d0y * sy, t0 = d0x * tx + d0y * ty;
     // Where (s, t) falls in the upright image, from its top-left: ix along s, iy along t.
     const float ixPerS = m.flipX ? -w : w, ixAt0 = m.flipX ? w : 0.0f;
@@ -86,16 +89,17 @@ bool QuadResampler::resample(const Texture::PixelView& source, const Mapping& m,
         for (int row = 0; row < boundsH; ++row) {
             uint8_t* dst = out + size_t(row) * size_t(pitch);
             std::memset(dst, 0, size_t(boundsW) * 4);
-            const float rowS = s0 + sy * float(row), rowT = t0 + ty * float(row);
+            const float y = float(boundsY + row);
+            const float rowS = s0 + sy * y, rowT = t0 + ty * y;
             // Only the columns the quad may cover are visited: a turned quad's corners are mostly empty.
-            int first = 0, last = boundsW;
+            int first = boundsX, last = boundsX + boundsW;
             narrowTo(rowS, sx, 0.0f, 1.0f, first, last);
             narrowTo(rowT, tx, 0.0f, 1.0f, first, last);
-            first = std::clamp(first, 0, boundsW);
-            last = std::clamp(last, first, boundsW);
-            float s = rowS + sx * float(first), t = rowT + tx * float(first);
-            dst += size_t(first) * 4;
-            for (int col = first; col < last; ++col, s += sx, t += tx, dst += 4) {
+            first = std::clamp(first, boundsX, boundsX + boundsW);
+            last = std::clamp(last, first, boundsX + boundsW);
+            dst += size_t(first - boundsX) * 4;
+            for (int x = first; x < last; ++x, dst += 4) {
+                const float s = rowS + sx * float(x), t = rowT + tx * float(x);
                 if (s < 0.0f || s >= 1.0f || t <= 0.0f || t > 1.0f) continue;
                 const float ix = ixAt0 + s * ixPerS, iy = iyAt0 + t * iyPerT;
                 const int px = std::clamp(bx0 + int(m.turned ? h - iy : ix), bx0, bx1 - 1);
