@@ -188,6 +188,13 @@ bool SoftwarePainter::drawQuad(Texture& texture, const Corner& origin, const Cor
         std::fill(line, line + first, 0u);
         std::fill(line + last, line + width, 0u);
         int64_t u = rowU + stepU * first, v = rowV + stepV * first;
+        // An upright quad (every sprite of a window narrower than the design) reads one texture row
+        // per target row; at full opacity and untinted its texels are copied as they are.
+        if (stepV == 0 && !tinted && opacity == 255 && first < last) {
+            const auto* texels = reinterpret_cast<const uint32_t*>(pixels + size_t(v >> 16) * pitch);
+            for (int64_t k = first; k < last; ++k, u += stepU) line[k] = texels[u >> 16];
+            continue;
+        }
         for (int64_t k = first; k < last; ++k, u += stepU, v += stepV) {
             const uint32_t texel =
                 *reinterpret_cast<const uint32_t*>(pixels + size_t(v >> 16) * pitch + size_t(u >> 16) * 4);
