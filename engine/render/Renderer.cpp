@@ -152,7 +152,7 @@ namespace {
 
 // Changed regions closer than this are drawn as one: each region costs a pass over its draws.
 constexpr float kRegionGap = 8.0f;
-constexpr size_t kMaxRegions = 8;
+constexpr size_t kMaxRegions = 16;
 // A shown draw found this far ahead of the last one paired still counts as the same draw.
 constexpr size_t kNearby = 8;
 // Above this share of the view changed, the frame is drawn whole (cheaper than clipping).
@@ -279,8 +279,14 @@ Rect Renderer::changedArea() const {
     return box;
 }
 
+std::vector<Rect> Renderer::drawnPixels() const {
+    if (drewWhole_) return {{0, 0, float(view_.pixelWidth), float(view_.pixelHeight)}};
+    return damage_;
+}
+
 void Renderer::drawFingerprinted(const std::function<void()>& visit, bool whole, const Color4B& background) {
-    if (whole || damageWhole_) {
+    drewWhole_ = whole || damageWhole_;
+    if (drewWhole_) {
         clear(background);
         visit();
     } else if (!damage_.empty()) {

@@ -96,6 +96,9 @@ class Renderer {
     // changed regions over the last frame (the target must still hold it), and marks it shown. Each
     // draw is sent once for every changed region it reaches, clipped to it; the others are skipped.
     void drawFingerprinted(const std::function<void()>& visit, bool whole, const Color4B& background);
+    // What the last drawFingerprinted drew, in the view's pixels (y down): the whole view, the
+    // changed regions, or nothing - what a host shows of it.
+    std::vector<Rect> drawnPixels() const;
 
     // Counts of quads sent to SDL since the last resetStats (benchmarks and tests).
     int drawCalls() const { return drawCalls_; }
@@ -179,6 +182,7 @@ class Renderer {
     // The last fingerprint's changed regions in pixels; damageWhole_ when the whole view counts.
     std::vector<Rect> damage_;
     bool damageWhole_ = true;
+    bool drewWhole_ = false;
     std::vector<std::pair<uint64_t, uint32_t>> shownByHash_;  // scratch of findDamage
     // While changed regions are drawn: the view they belong to (its depth in the target stack) and
     // the region the current draw is clipped to.

@@ -154,13 +154,21 @@ int runWindowLoop(GameSession& session, WindowExit exit, std::chrono::steady_clo
                 }
                 if (canvas) renderer.pushTarget(*canvas, renderer.getDesignSize());
                 renderer.drawFingerprinted([&] { director->drawScene(renderer); }, mustDraw, {0, 0, 0, 255});
+                // Only the regions drawn go to the screen, which keeps the rest of the last frame.
+                std::vector<SDL_Rect> regions;
+                for (const engine::Rect& r : renderer.drawnPixels())
+                    regions.push_back({int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)});
+                SDL_Texture* picture = nullptr;
                 if (canvas) {
                     renderer.popTarget();
-                    SDL_Texture* picture = canvas->sdlTexture(renderer.sdl());
+                    picture = canvas->sdlTexture(renderer.sdl());
                     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-                    SDL_RenderCopy(renderer.sdl(), picture, nullptr, nullptr);
+                    for (const SDL_Rect& region : regions) SDL_RenderCopy(renderer.sdl(), picture, &region, &region);
                 }
-                video->present();
+                if (mustDraw || !video->presentRegions(regions)) {
+                    if (picture) SDL_RenderCopy(renderer.sdl(), picture, nullptr, nullptr);
+                    video->present();
+                }
                 onScreen = fingerprint;
                 mustDraw = false;
                 ++drawn;

@@ -4,10 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
 namespace engine::sdl {
+
+namespace {
+
+// GLX_MESA_copy_sub_buffer, looked up through SDL's loader so that nothing links against libGL.
+using GetCurrent = void* (*)();
+using GetCurrentDrawable = unsigned long (*)();
+using QueryExtensions = const char* (*)(void* display, int screen);
+using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+
+}  // namespace
 
 WindowSize fitWindowToDisplay(float designWidth, float designHeight, int usableWidth, int usableHeight,
                               float maxFraction) {
@@ -78,6 +89,36 @@ int WindowVideo::pointHeight() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return h;
+}
+
+bool WindowVideo::presentRegions(const std::vector<SDL_Rect>& regions) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        // The software renderer draws into the window's surface: only the regions go to the screen.
+        SDL_RenderFlush(renderer_);
+        return SDL_UpdateWindowSurfaceRects(window_, regions.data(), int(regions.size())) == 0;
+    }
+    if (std::strcmp(info.name, "opengl") != 0 || !SDL_GL_GetCurrentContext()) return false;
+    static const auto display = reinterpret_cast<GetCurrent>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    static const auto drawable =
+        reinterpret_cast<GetCurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    static const auto extensions =
+        reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    static const auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (!display || !drawable || !extensions || !copy || !display() || !drawable()) return false;
+    // Calling a function the screen does not offer would be an X protocol error, which ends the process.
+    static const bool offered = [&] {
+        const char* list = extensions(display(), 0);
+        return list && std::strstr(list, "GLX_MESA_copy_sub_buffer") != nullptr;
+    }();
+    if (!offered) return false;
+    SDL_RenderFlush(renderer_);
+    const int height = pixelHeight();
+    // The back buffer's regions go to the window, which keeps the rest of the last frame (OpenGL
+    // counts rows from the bottom).
+    for (const SDL_Rect& r : regions) copy(display(), drawable(), r.x, height - r.y - r.h, r.w, r.h);
+    return true;
 }
 
 void WindowVideo::present() {

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backends/sdl/video/VideoOutput.h"
 
+struct SDL_Rect;
 struct SDL_Window;
 
 namespace engine::sdl {
@@ -26,6 +28,12 @@ class WindowVideo final : public VideoOutput {
     bool isHeadless() const override { return false; }
 
     SDL_Window* window() const { return window_; }
+    // Shows only these regions (pixels, y down) of the frame just drawn, the window keeping the rest
+    // of the one before: through the window surface's partial update with the software renderer, and
+    // by copying the back buffer's regions to the window where OpenGL offers it (Mesa's
+    // GLX_MESA_copy_sub_buffer). False, having shown nothing, where neither can be done; present()
+    // then shows the whole frame.
+    bool presentRegions(const std::vector<SDL_Rect>& regions);
     int pointWidth() const;
     int pointHeight() const;
 
