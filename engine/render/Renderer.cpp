@@ -142,10 +142,24 @@ Rect Renderer::drawBounds(const Rect& quad, const AffineTransform& world) const 
     return intersect(view_.clips.empty() ? full : view_.clips.back(), intersect(full, pixels));
 }
 
-void Renderer::recordDraw(uint64_t hash, const Rect& quad, const AffineTransform& world) {
+uint64_t Renderer::clippedHash(uint64_t hash) const {
     if (!view_.clips.empty()) mix(hash, view_.clips.back());
+    return hash;
+}
+
+void Renderer::recordDraw(uint64_t hash, const Rect& quad, const AffineTransform& world, bool opaque) {
+    hash = clippedHash(hash);
     mix(fingerprint_, hash);
-    quads_.push_back({hash, drawBounds(quad, world)});
+    Rect covers{0, 0, 0, 0};
+    if (opaque && world.b == 0.0f && world.c == 0.0f) {
+        // Whole pixels well inside the quad's edges, whichever way they are rounded.
+        const Vec2 p0 = toPixels(world.apply(Vec2{quad.getMinX(), quad.getMinY()}));
+        const Vec2 p1 = toPixels(world.apply(Vec2{quad.getMaxX(), quad.getMaxY()}));
+        const float x0 = std::ceil(std::min(p0.x, p1.x)) + 1, x1 = std::floor(std::max(p0.x, p1.x)) - 1;
+        const float y0 = std::ceil(std::min(p0.y, p1.y)) + 1, y1 = std::floor(std::max(p0.y, p1.y)) - 1;
+        if (x1 > x0 && y1 > y0) covers = intersect(clipPixels(), {x0, y0, x1 - x0, y1 - y0});
+    }
+    quads_.push_back({hash, drawBounds(quad, world), covers});
 }
 
 namespace {
@@ -258,6 +272,19 @@ void Renderer::findDamage() {
     if (regionsArea > kWholeShare * float(view_.pixelWidth) * float(view_.pixelHeight)) {
         damage_.clear();
         damageWhole_ = true;
+        return;
+    }
+    firstShown_.assign(damage_.size(), 0);
+    for (size_t k = 0; k < damage_.size(); ++k) {
+        const Rect& region = damage_[k];
+        for (size_t i = now.size(); i-- > 0;) {
+            const Rect& c = now[i].covers;
+            if (c.getMinX() <= region.getMinX() && c.getMinY() <= region.getMinY() &&
+                c.getMaxX() >= region.getMaxX() && c.getMaxY() >= region.getMaxY()) {
+                firstShown_[k] = i;
+                break;
+            }
+        }
     }
 }
 
@@ -301,6 +328,8 @@ void Renderer::drawFingerprinted(const std::function<void()>& visit, bool whole,
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         drawingDamage_ = true;
         damageDepth_ = savedViews_.size();
+        drawIndex_ = 0;
+        drawsAsFingerprinted_ = true;
         visit();
         drawingDamage_ = false;
         activeDamage_ = nullptr;
@@ -311,13 +340,20 @@ void Renderer::drawFingerprinted(const std::function<void()>& visit, bool whole,
 }
 
 template <class Draw>
-void Renderer::forEachDamage(const Rect& quad, const AffineTransform& world, Draw&& draw) {
+void Renderer::forEachDamage(uint64_t hash, const Rect& quad, const AffineTransform& world, Draw&& draw) {
     if (!drawingDamage_ || savedViews_.size() != damageDepth_) {
         draw();
         return;
     }
+    // Draws hidden under a later opaque one are skipped only while this pass draws exactly what the
+    // fingerprint saw, in its order.
+    const size_t index = drawIndex_++;
+    if (drawsAsFingerprinted_ && (index >= quads_.size() || quads_[index].hash != clippedHash(hash)))
+        drawsAsFingerprinted_ = false;
     const Rect bounds = drawBounds(quad, world);
-    for (const Rect& region : damage_) {
+    for (size_t k = 0; k < damage_.size(); ++k) {
+        const Rect& region = damage_[k];
+        if (drawsAsFingerprinted_ && index < firstShown_[k]) continue;
         const Rect part = intersect(bounds, region);
         if (part.size.width <= 0 || part.size.height <= 0) continue;
         activeDamage_ = &region;
@@ -347,14 +383,24 @@ void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const 
                            const AffineTransform& world, const Color4B& color, bool flipX, bool flipY,
                            BlendMode blend) {
     if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty()) return;
-    if (fingerprinting_) {
-        uint64_t hash = drawHash(&texture, &region, quad, world, color);
+    uint64_t hash = 0;
+    if (fingerprinting_ || drawingDamage_) {
+        hash = drawHash(&texture, &region, quad, world, color);
         mix(hash, flipX);
         mix(hash, flipY);
-        recordDraw(hash, quad, world);
+    }
+    if (fingerprinting_) {
+        const Rect& box = region.rect;
+        const bool opaque =
+            blend == BlendMode::Alpha && color.a == 255 && !texture.isRenderTarget() &&
+            texture.isOpaque(int(box.origin.x), int(box.origin.y),
+                             int(region.rotated ? box.size.height : box.size.width),
+                             int(region.rotated ? box.size.width : box.size.height));
+        recordDraw(hash, quad, world, opaque);
         return;
     }
-    forEachDamage(quad, world, [&] { drawTextureNow(texture, region, quad, world, color, flipX, flipY, blend); });
+    forEachDamage(hash, quad, world,
+                  [&] { drawTextureNow(texture, region, quad, world, color, flipX, flipY, blend); });
 }
 
 void Renderer::drawTextureNow(Texture& texture, const TextureRegion& region, const Rect& quad,
@@ -582,11 +628,13 @@ bool Renderer::ensureScratch(uint32_t format, int width, int height) {
 void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& world, const Color4B& color,
                              BlendMode blend) {
     if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty()) return;
+    const uint64_t hash = fingerprinting_ || drawingDamage_ ? drawHash(nullptr, nullptr, quad, world, color) : 0;
     if (fingerprinting_) {
-        recordDraw(drawHash(nullptr, nullptr, quad, world, color), quad, world);
+        const bool additive = blend == BlendMode::Additive || blend == BlendMode::PremultipliedAdditive;
+        recordDraw(hash, quad, world, color.a == 255 && !additive);
         return;
     }
-    forEachDamage(quad, world, [&] { drawSolidRectNow(quad, world, color, blend); });
+    forEachDamage(hash, quad, world, [&] { drawSolidRectNow(quad, world, color, blend); });
 }
 
 void Renderer::drawSolidRectNow(const Rect& quad, const AffineTransform& world, const Color4B& color,
@@ -626,13 +674,17 @@ void Renderer::drawTextureFan(Texture& texture, const TextureRegion& region, con
                               const AffineTransform& world, const Color4B& color,
                               const std::vector<Vec2>& unitPoints) {
     if (color.a == 0 || unitPoints.size() < 3 || isClipEmpty()) return;
-    if (fingerprinting_) {
-        uint64_t hash = drawHash(&texture, &region, quad, world, color);
+    uint64_t hash = 0;
+    if (fingerprinting_ || drawingDamage_) {
+        hash = drawHash(&texture, &region, quad, world, color);
         for (const Vec2& point : unitPoints) mix(hash, point);
+    }
+    if (fingerprinting_) {
         recordDraw(hash, quad, world);
         return;
     }
-    forEachDamage(quad, world, [&] { drawTextureFanNow(texture, region, quad, world, color, unitPoints); });
+    forEachDamage(hash, quad, world,
+                  [&] { drawTextureFanNow(texture, region, quad, world, color, unitPoints); });
 }
 
 void Renderer::drawTextureFanNow(Texture& texture, const TextureRegion& region, const Rect& quad,

@@ -141,10 +141,13 @@ class Renderer {
     struct DrawnQuad {
         uint64_t hash;
         Rect pixels;
+        Rect covers;  // pixels it surely paints over with opaque ones (empty for most draws)
     };
     static uint64_t drawHash(const Texture* texture, const TextureRegion* region, const Rect& quad,
                              const AffineTransform& world, const Color4B& color);
-    void recordDraw(uint64_t hash, const Rect& quad, const AffineTransform& world);
+    void recordDraw(uint64_t hash, const Rect& quad, const AffineTransform& world, bool opaque = false);
+    // The draw's hash with the clip it is drawn under, as the fingerprint records it.
+    uint64_t clippedHash(uint64_t hash) const;
     // The pixels a draw of `quad` through `world` may touch in this view (filtering included).
     Rect drawBounds(const Rect& quad, const AffineTransform& world) const;
     // Finds the changed regions (pixels) of the last fingerprint against the one shown.
@@ -152,7 +155,7 @@ class Renderer {
     // Runs `draw` once per changed region that the quad reaches, with the clip narrowed to it, while
     // a frame's changed regions are being drawn; once as it is otherwise.
     template <class Draw>
-    void forEachDamage(const Rect& quad, const AffineTransform& world, Draw&& draw);
+    void forEachDamage(uint64_t hash, const Rect& quad, const AffineTransform& world, Draw&& draw);
     // The clip in pixels: the view's, narrowed to the changed region being drawn.
     Rect clipPixels() const;
     Vec2 toPixels(const Vec2& p) const {
@@ -189,6 +192,11 @@ class Renderer {
     bool drawingDamage_ = false;
     size_t damageDepth_ = 0;
     const Rect* activeDamage_ = nullptr;
+    // Per changed region, the last draw that covers it whole with opaque pixels: nothing drawn
+    // before it shows there. Trusted while the draws come in the order the fingerprint saw them.
+    std::vector<size_t> firstShown_;
+    size_t drawIndex_ = 0;
+    bool drawsAsFingerprinted_ = false;
 };
 
 }  // namespace engine
