@@ -91,34 +91,53 @@ int WindowVideo::pointHeight() const {
     return h;
 }
 
-bool WindowVideo::presentRegions(const std::vector<SDL_Rect>& regions) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
-    if (info.flags & SDL_RENDERER_SOFTWARE) {
-        // The software renderer draws into the window's surface: only the regions go to the screen.
-        SDL_RenderFlush(renderer_);
-        return SDL_UpdateWindowSurfaceRects(window_, regions.data(), int(regions.size())) == 0;
-    }
-    if (std::strcmp(info.name, "opengl") != 0 || !SDL_GL_GetCurrentContext()) return false;
-    static const auto display = reinterpret_cast<GetCurrent>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
-    static const auto drawable =
-        reinterpret_cast<GetCurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
-    static const auto extensions =
-        reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
-    static const auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
-    if (!display || !drawable || !extensions || !copy || !display() || !drawable()) return false;
-    // Calling a function the screen does not offer would be an X protocol error, which ends the process.
-    static const bool offered = [&] {
-        const char* list = extensions(display(), 0);
-        return list && std::strstr(list, "GLX_MESA_copy_sub_buffer") != nullptr;
+namespace {
+
+// The GLX functions for showing part of the back buffer, found once; all null where the screen does
+// not offer GLX_MESA_copy_sub_buffer (calling it there would be an X protocol error, which ends the
+// process).
+struct SubBufferCopy {
+    GetCurrent display = nullptr;
+    GetCurrentDrawable drawable = nullptr;
+    CopySubBuffer copy = nullptr;
+};
+
+const SubBufferCopy& subBufferCopy() {
+    static const SubBufferCopy found = [] {
+        SubBufferCopy glx;
+        glx.display = reinterpret_cast<GetCurrent>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+        glx.drawable = reinterpret_cast<GetCurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+        const auto extensions =
+            reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+        glx.copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+        const char* list = glx.display && extensions && glx.display() ? extensions(glx.display(), 0) : nullptr;
+        if (!list || !std::strstr(list, "GLX_MESA_copy_sub_buffer") || !glx.drawable || !glx.copy) glx = {};
+        return glx;
     }();
-    if (!offered) return false;
+    return found;
+}
+
+}  // namespace
+
+WindowVideo::Presentation WindowVideo::presentation() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return Presentation::Whole;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return Presentation::Regions;
+    if (std::strcmp(info.name, "opengl") != 0 || !SDL_GL_GetCurrentContext()) return Presentation::Whole;
+    return subBufferCopy().copy ? Presentation::BackBufferRegions : Presentation::Whole;
+}
+
+void WindowVideo::presentRegions(const std::vector<SDL_Rect>& regions) {
     SDL_RenderFlush(renderer_);
-    const int height = pixelHeight();
-    // The back buffer's regions go to the window, which keeps the rest of the last frame (OpenGL
-    // counts rows from the bottom).
-    for (const SDL_Rect& r : regions) copy(display(), drawable(), r.x, height - r.y - r.h, r.w, r.h);
-    return true;
+    const SubBufferCopy& glx = subBufferCopy();
+    if (presentation() == Presentation::Regions) {
+        // The software renderer draws into the window's surface: only the regions go to the screen.
+        SDL_UpdateWindowSurfaceRects(window_, regions.data(), int(regions.size()));
+    } else if (glx.copy && glx.display() && glx.drawable()) {
+        // OpenGL counts rows from the bottom.
+        const int height = pixelHeight();
+        for (const SDL_Rect& r : regions) glx.copy(glx.display(), glx.drawable(), r.x, height - r.y - r.h, r.w, r.h);
+    }
 }
 
 void WindowVideo::present() {

@@ -28,12 +28,15 @@ class WindowVideo final : public VideoOutput {
     bool isHeadless() const override { return false; }
 
     SDL_Window* window() const { return window_; }
-    // Shows only these regions (pixels, y down) of the frame just drawn, the window keeping the rest
-    // of the one before: through the window surface's partial update with the software renderer, and
-    // by copying the back buffer's regions to the window where OpenGL offers it (Mesa's
-    // GLX_MESA_copy_sub_buffer). False, having shown nothing, where neither can be done; present()
-    // then shows the whole frame.
-    bool presentRegions(const std::vector<SDL_Rect>& regions);
+    // How a frame drawn only in part can reach the screen, the window keeping the rest of the last
+    // one: not at all (present() shows the whole back buffer, whose old content is not kept); by
+    // updating only the regions of the window's surface (the software renderer, which keeps its last
+    // frame there); or by copying only regions of the back buffer to the window (OpenGL where the
+    // driver offers GLX_MESA_copy_sub_buffer: the back buffer need hold nothing but those regions).
+    enum class Presentation { Whole, Regions, BackBufferRegions };
+    Presentation presentation() const;
+    // Shows only these regions (pixels, y down) of the frame just drawn; for the last two ways.
+    void presentRegions(const std::vector<SDL_Rect>& regions);
     int pointWidth() const;
     int pointHeight() const;
 
