@@ -123,7 +123,11 @@ WindowVideo::Presentation WindowVideo::presentation() const {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) != 0) return Presentation::Whole;
     if (info.flags & SDL_RENDERER_SOFTWARE) return Presentation::Regions;
-    if (std::strcmp(info.name, "opengl") != 0 || !SDL_GL_GetCurrentContext()) return Presentation::Whole;
+    // GLX is X11's way to OpenGL (elsewhere, EGL's loader may hand out stubs for any gl-named function).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::strcmp(info.name, "opengl") != 0 || !driver || std::strcmp(driver, "x11") != 0 ||
+        SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) || !SDL_GL_GetCurrentContext())
+        return Presentation::Whole;
     return subBufferCopy().copy ? Presentation::BackBufferRegions : Presentation::Whole;
 }
 
