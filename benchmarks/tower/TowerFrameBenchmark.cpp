@@ -30,10 +30,10 @@ void BM_MainSceneFrame30FloorsWithoutSky(benchmark::State& state) {
     for (auto _ : state) world.frame();
 }
 
-// Fever time at the lobby: the street full (twice the crowd) under the sweeping lights, the veil with its
-// gauge and falling stars, and the banner.
-void BM_MainSceneFrame30FloorsFever(benchmark::State& state) {
-    TowerWorld world(30);
+// Fever time at the lobby of a tower of range(0) storeys: the street full (twice the crowd) under the
+// sweeping lights, the veil with its gauge and falling stars, and the banner.
+void BM_MainSceneFrameFever(benchmark::State& state) {
+    TowerWorld world(static_cast<int>(state.range(0)));
     world.scrollTo(0);
     DataManager::getInstance()->fever().start();
     for (int i = 0; i < 120; ++i) world.frame();
@@ -76,7 +76,7 @@ void BM_ZoomScreenshot(benchmark::State& state) {
 // Scrolled to the lobby, the middle of the tower and the roof.
 BENCHMARK(BM_MainSceneFrame30Floors)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainSceneFrame30FloorsWithoutSky)->Arg(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MainSceneFrame30FloorsFever)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainSceneFrameFever)->Arg(30)->Arg(99)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomViewFrame)->Arg(5)->Arg(30)->Arg(99)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomScreenshot)->Arg(99)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

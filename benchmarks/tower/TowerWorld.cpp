@@ -44,11 +44,28 @@ Shop floorFor(int floor, int32_t now) {
 
 }  // namespace
 
-TowerWorld::TowerWorld(int floors) {
+namespace {
+
+std::string freshFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "lh-tower-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) dir_ = pattern + "/";
+    return ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+}
+
+}  // namespace
+
+TowerWorld::TowerWorld(int floors) : TowerWorld(floors, {}, 1'715'310'000.0) {}
+
+TowerWorld::TowerWorld(int floors, const std::string& keep, double startTime) {
+    keep_ = !keep.empty();
+    if (keep_) {
+        std::error_code ignored;
+        std::filesystem::create_directories(keep, ignored);
+        dir_ = keep.back() == '/' ? keep : keep + "/";
+    } else {
+        dir_ = freshFolder();
+    }
     setLogToStderr(false);
-    setClock(std::make_unique<VirtualClock>(1'715'310'000.0, 9 * 3600));
+    setClock(std::make_unique<VirtualClock>(startTime, 9 * 3600));
     engine::random().seed(7);
     Director::resetInstance();
     DataManager::destroyInstance();
@@ -92,7 +109,7 @@ TowerWorld::~TowerWorld() {
     renderer_.reset();
     video_.reset();
     std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+    if (!dir_.empty() && !keep_) std::filesystem::remove_all(dir_, ignored);
 }
 
 void TowerWorld::frame(float dt) {

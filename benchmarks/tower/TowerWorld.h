@@ -15,6 +15,9 @@ class MainScene;
 class TowerWorld {
   public:
     explicit TowerWorld(int floors);
+    // The same in the writable folder `keep` (created if need be, left in place afterwards), on a
+    // clock that starts at `startTime` (Unix seconds): a tower for the desktop game's --writable.
+    TowerWorld(int floors, const std::string& keep, double startTime);
     ~TowerWorld();
 
     // One game frame: the director's step, then the scene drawn and flushed.
@@ -26,6 +29,7 @@ class TowerWorld {
 
   private:
     std::string dir_;
+    bool keep_ = false;
     std::unique_ptr<engine::sdl::HeadlessVideo> video_;
     std::unique_ptr<engine::Renderer> renderer_;
     MainScene* scene_ = nullptr;

@@ -26,9 +26,12 @@ class QuadResampler {
 
     // Fills `out` (bounds.w × bounds.h pixels of 4 bytes, `pitch` bytes a row, the source's pixel
     // format) with the part of the quad inside `bounds` (target pixels); pixels whose centre lies
-    // outside the quad are cleared. False when the quad is degenerate.
+    // outside the quad are cleared. A `tint` multiplies every written texel as SDL's colour and
+    // alpha modulation would, so that the picture can be blended without either (the blitter's fast
+    // path). False when the quad is degenerate.
     static bool resample(const Texture::PixelView& source, const Mapping& mapping, int boundsX, int boundsY,
-                         int boundsW, int boundsH, uint8_t* out, int pitch, const Variant* variant = nullptr);
+                         int boundsW, int boundsH, uint8_t* out, int pitch, const Variant* variant = nullptr,
+                         const Color4B* tint = nullptr);
 };
 
 }  // namespace engine

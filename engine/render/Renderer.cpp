@@ -121,6 +121,7 @@ void Renderer::beginFingerprint() {
 
 uint64_t Renderer::endFingerprint() {
     fingerprinting_ = false;
+    findDamage();
     return fingerprint_;
 }
 
@@ -138,9 +139,7 @@ uint64_t Renderer::drawHash(const Texture* texture, const TextureRegion* region,
     return hash;
 }
 
-void Renderer::recordDraw(uint64_t hash, const Rect& quad, const AffineTransform& world) {
-    if (!view_.clips.empty()) mix(hash, view_.clips.back());
-    mix(fingerprint_, hash);
+Rect Renderer::drawBounds(const Rect& quad, const AffineTransform& world) const {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const Vec2& corner : {Vec2{quad.getMinX(), quad.getMinY()}, Vec2{quad.getMaxX(), quad.getMinY()},
                                Vec2{quad.getMaxX(), quad.getMaxY()}, Vec2{quad.getMinX(), quad.getMaxY()}}) {
@@ -154,43 +153,231 @@ void Renderer::recordDraw(uint64_t hash, const Rect& quad, const AffineTransform
     Rect pixels{std::floor(x0) - 2, std::floor(y0) - 2, std::ceil(x1) - std::floor(x0) + 4,
                 std::ceil(y1) - std::floor(y0) + 4};
     const Rect full{0, 0, float(view_.pixelWidth), float(view_.pixelHeight)};
-    quads_.push_back(
-        {hash, intersect(view_.clips.empty() ? full : view_.clips.back(), intersect(full, pixels))});
+    return intersect(view_.clips.empty() ? full : view_.clips.back(), intersect(full, pixels));
+}
+
+uint64_t Renderer::clippedHash(uint64_t hash) const {
+    if (!view_.clips.empty()) mix(hash, view_.clips.back());
+    return hash;
+}
+
+void Renderer::recordDraw(uint64_t hash, const Rect& quad, const AffineTransform& world, bool opaque) {
+    hash = clippedHash(hash);
+    mix(fingerprint_, hash);
+    Rect covers{0, 0, 0, 0};
+    if (opaque && world.b == 0.0f && world.c == 0.0f) {
+        // Whole pixels well inside the quad's edges, whichever way they are rounded.
+        const Vec2 p0 = toPixels(world.apply(Vec2{quad.getMinX(), quad.getMinY()}));
+        const Vec2 p1 = toPixels(world.apply(Vec2{quad.getMaxX(), quad.getMaxY()}));
+        const float x0 = std::ceil(std::min(p0.x, p1.x)) + 1, x1 = std::floor(std::max(p0.x, p1.x)) - 1;
+        const float y0 = std::ceil(std::min(p0.y, p1.y)) + 1, y1 = std::floor(std::max(p0.y, p1.y)) - 1;
+        if (x1 > x0 && y1 > y0) covers = intersect(clipPixels(), {x0, y0, x1 - x0, y1 - y0});
+    }
+    quads_.push_back({hash, drawBounds(quad, world), covers});
+}
+
+namespace {
+
+// Changed regions closer than this are drawn as one: each region costs a pass over its draws.
+constexpr float kRegionGap = 8.0f;
+constexpr size_t kMaxRegions = 16;
+// A shown draw found this far ahead of the last one paired still counts as the same draw.
+constexpr size_t kNearby = 8;
+// Above this share of the view changed, the frame is drawn whole (cheaper than clipping).
+constexpr float kWholeShare = 0.6f;
+
+Rect unite(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    return {x0, y0, std::max(a.getMaxX(), b.getMaxX()) - x0, std::max(a.getMaxY(), b.getMaxY()) - y0};
+}
+
+bool close(const Rect& a, const Rect& b) {
+    return a.getMinX() - kRegionGap < b.getMaxX() && b.getMinX() - kRegionGap < a.getMaxX() &&
+           a.getMinY() - kRegionGap < b.getMaxY() && b.getMinY() - kRegionGap < a.getMaxY();
+}
+
+float area(const Rect& r) {
+    return r.size.width * r.size.height;
+}
+
+// Adds `r` to disjoint regions, merged with every region it comes close to, so that they stay
+// disjoint (a pixel drawn twice in one frame would be blended twice), and at most kMaxRegions of
+// them: above that the two whose box adds least are merged.
+void addRegion(std::vector<Rect>& regions, Rect r) {
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t k = 0; k < regions.size(); ++k) {
+            if (!close(regions[k], r)) continue;
+            r = unite(r, regions[k]);
+            regions.erase(regions.begin() + std::ptrdiff_t(k));
+            grew = true;
+            break;
+        }
+    }
+    regions.push_back(r);
+    if (regions.size() <= kMaxRegions) return;
+    size_t a = 0, b = 1;
+    float least = 1e30f;
+    for (size_t i = 0; i < regions.size(); ++i) {
+        for (size_t j = i + 1; j < regions.size(); ++j) {
+            const float added = area(unite(regions[i], regions[j])) - area(regions[i]) - area(regions[j]);
+            if (added < least) {
+                least = added;
+                a = i;
+                b = j;
+            }
+        }
+    }
+    const Rect merged = unite(regions[a], regions[b]);
+    regions.erase(regions.begin() + std::ptrdiff_t(b));
+    regions.erase(regions.begin() + std::ptrdiff_t(a));
+    addRegion(regions, merged);
+}
+
+}  // namespace
+
+// Draws are paired between the two frames in drawing order: a pixel that no unpaired draw touches
+// is covered by the same draws, in the same order, in both, and so looks the same.
+void Renderer::findDamage() {
+    damage_.clear();
+    damageWhole_ = !quadsComparable_ || !shownComparable_;
+    if (damageWhole_) return;
+    const std::vector<DrawnQuad>& now = quads_;
+    const std::vector<DrawnQuad>& shown = shownQuads_;
+    size_t begin = 0;
+    while (begin < now.size() && begin < shown.size() && now[begin].hash == shown[begin].hash) ++begin;
+    size_t endNow = now.size(), endShown = shown.size();
+    while (endNow > begin && endShown > begin && now[endNow - 1].hash == shown[endShown - 1].hash) {
+        --endNow;
+        --endShown;
+    }
+    // The shown draws in between by fingerprint, then position: each draw's next occurrence.
+    shownByHash_.clear();
+    for (size_t j = begin; j < endShown; ++j) shownByHash_.emplace_back(shown[j].hash, uint32_t(j));
+    std::sort(shownByHash_.begin(), shownByHash_.end());
+    auto mark = [&](const Rect& pixels) {
+        if (pixels.size.width <= 0 || pixels.size.height <= 0) return;
+        addRegion(damage_, pixels);
+    };
+    size_t cursor = begin;  // the first shown draw not paired or passed yet
+    for (size_t i = begin; i < endNow; ++i) {
+        const uint64_t hash = now[i].hash;
+        const auto found = std::lower_bound(shownByHash_.begin(), shownByHash_.end(),
+                                            std::pair<uint64_t, uint32_t>{hash, uint32_t(cursor)});
+        bool paired = false;
+        if (found != shownByHash_.end() && found->first == hash) {
+            const size_t j = found->second;
+            // A draw far ahead is the same one when the next draw follows it there as well (the draws
+            // passed over went away); alone it is a draw moved in the order, and pairing it would
+            // give up every draw passed over.
+            const bool run = (i + 1 == endNow && j + 1 == endShown) ||
+                             (i + 1 < endNow && j + 1 < endShown && now[i + 1].hash == shown[j + 1].hash);
+            if (j - cursor <= kNearby || run) {
+                for (size_t k = cursor; k < j; ++k) mark(shown[k].pixels);
+                cursor = j + 1;
+                paired = true;
+            }
+        }
+        if (!paired) mark(now[i].pixels);
+    }
+    for (size_t k = cursor; k < endShown; ++k) mark(shown[k].pixels);
+    float regionsArea = 0;
+    for (const Rect& region : damage_) regionsArea += area(region);
+    if (regionsArea > kWholeShare * float(view_.pixelWidth) * float(view_.pixelHeight)) {
+        damage_.clear();
+        damageWhole_ = true;
+        return;
+    }
+    firstShown_.assign(damage_.size(), 0);
+    for (size_t k = 0; k < damage_.size(); ++k) {
+        const Rect& region = damage_[k];
+        for (size_t i = now.size(); i-- > 0;) {
+            const Rect& c = now[i].covers;
+            if (c.getMinX() <= region.getMinX() && c.getMinY() <= region.getMinY() &&
+                c.getMaxX() >= region.getMaxX() && c.getMaxY() >= region.getMaxY()) {
+                firstShown_[k] = i;
+                break;
+            }
+        }
+    }
+}
+
+std::vector<Rect> Renderer::changedRegions() const {
+    if (damageWhole_) return {{0, 0, view_.designSize.width, view_.designSize.height}};
+    std::vector<Rect> regions;
+    const float s = view_.scale;
+    for (const Rect& px : damage_)
+        regions.push_back({px.getMinX() / s, view_.designSize.height - px.getMaxY() / s, px.size.width / s,
+                           px.size.height / s});
+    return regions;
 }
 
 Rect Renderer::changedArea() const {
-    const Rect whole{0, 0, view_.designSize.width, view_.designSize.height};
-    if (!quadsComparable_ || !shownComparable_ || quads_.size() != shownQuads_.size()) return whole;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    auto add = [&](const Rect& r) {
-        if (r.size.width <= 0 || r.size.height <= 0) return;
-        x0 = std::min(x0, r.getMinX());
-        y0 = std::min(y0, r.getMinY());
-        x1 = std::max(x1, r.getMaxX());
-        y1 = std::max(y1, r.getMaxY());
-    };
-    for (size_t i = 0; i < quads_.size(); ++i) {
-        if (quads_[i].hash == shownQuads_[i].hash) continue;
-        add(quads_[i].pixels);
-        add(shownQuads_[i].pixels);
-    }
-    if (x1 < x0) return {0, 0, 0, 0};
-    const float s = view_.scale;
-    return {x0 / s, view_.designSize.height - y1 / s, (x1 - x0) / s, (y1 - y0) / s};
+    const std::vector<Rect> regions = changedRegions();
+    if (regions.empty()) return {0, 0, 0, 0};
+    Rect box = regions.front();
+    for (const Rect& region : regions) box = unite(box, region);
+    return box;
+}
+
+std::vector<Rect> Renderer::drawnPixels() const {
+    if (drewWhole_) return {{0, 0, float(view_.pixelWidth), float(view_.pixelHeight)}};
+    return damage_;
 }
 
 void Renderer::drawFingerprinted(const std::function<void()>& visit, bool whole, const Color4B& background) {
-    if (whole) {
+    drewWhole_ = whole || damageWhole_;
+    if (drewWhole_) {
         clear(background);
         visit();
-    } else if (const Rect area = changedArea(); area.size.width > 0 && area.size.height > 0) {
-        pushClip(area);
-        drawSolidRect(area, AffineTransform::identity(), background);
+    } else if (!damage_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        for (const Rect& region : damage_) {
+            const SDL_Rect box{int(region.origin.x), int(region.origin.y), int(region.size.width),
+                               int(region.size.height)};
+            SDL_RenderFillRect(renderer_, &box);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        drawingDamage_ = true;
+        damageDepth_ = savedViews_.size();
+        drawIndex_ = 0;
+        drawsAsFingerprinted_ = true;
         visit();
-        popClip();
+        drawingDamage_ = false;
+        activeDamage_ = nullptr;
+        applyClip();
     }
     shownQuads_.swap(quads_);
     shownComparable_ = quadsComparable_;
+}
+
+template <class Draw>
+void Renderer::forEachDamage(uint64_t hash, const Rect& quad, const AffineTransform& world, Draw&& draw) {
+    if (!drawingDamage_ || savedViews_.size() != damageDepth_) {
+        draw();
+        return;
+    }
+    // Draws hidden under a later opaque one are skipped only while this pass draws exactly what the
+    // fingerprint saw, in its order.
+    const size_t index = drawIndex_++;
+    if (drawsAsFingerprinted_ && (index >= quads_.size() || quads_[index].hash != clippedHash(hash)))
+        drawsAsFingerprinted_ = false;
+    const Rect bounds = drawBounds(quad, world);
+    for (size_t k = 0; k < damage_.size(); ++k) {
+        const Rect& region = damage_[k];
+        if (drawsAsFingerprinted_ && index < firstShown_[k]) continue;
+        const Rect part = intersect(bounds, region);
+        if (part.size.width <= 0 || part.size.height <= 0) continue;
+        activeDamage_ = &region;
+        applyClip();
+        draw();
+    }
+    if (activeDamage_) {
+        activeDamage_ = nullptr;
+        applyClip();
+    }
 }
 
 void Renderer::clear(const Color4B& color) {
@@ -212,13 +399,29 @@ void Renderer::drawTexture(Texture& texture, const TextureRegion& region, const 
     if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty() ||
         !cornersInRange(quad, world))
         return;
-    if (fingerprinting_) {
-        uint64_t hash = drawHash(&texture, &region, quad, world, color);
+    uint64_t hash = 0;
+    if (fingerprinting_ || drawingDamage_) {
+        hash = drawHash(&texture, &region, quad, world, color);
         mix(hash, flipX);
         mix(hash, flipY);
-        recordDraw(hash, quad, world);
+    }
+    if (fingerprinting_) {
+        const Rect& box = region.rect;
+        const bool opaque =
+            blend == BlendMode::Alpha && color.a == 255 && !texture.isRenderTarget() &&
+            texture.isOpaque(int(box.origin.x), int(box.origin.y),
+                             int(region.rotated ? box.size.height : box.size.width),
+                             int(region.rotated ? box.size.width : box.size.height));
+        recordDraw(hash, quad, world, opaque);
         return;
     }
+    forEachDamage(hash, quad, world,
+                  [&] { drawTextureNow(texture, region, quad, world, color, flipX, flipY, blend); });
+}
+
+void Renderer::drawTextureNow(Texture& texture, const TextureRegion& region, const Rect& quad,
+                              const AffineTransform& world, const Color4B& color, bool flipX, bool flipY,
+                              BlendMode blend) {
     SDL_Texture* sdlTex = texture.sdlTexture(renderer_);
     if (!sdlTex) return;
     ++drawCalls_;
@@ -376,8 +579,7 @@ void Renderer::drawResampled(Texture& texture, const TextureRegion& region, cons
     const float maxX = std::max({mapping.bottomLeft.x, mapping.bottomRight.x, mapping.topLeft.x, topRight.x});
     const float minY = std::min({mapping.bottomLeft.y, mapping.bottomRight.y, mapping.topLeft.y, topRight.y});
     const float maxY = std::max({mapping.bottomLeft.y, mapping.bottomRight.y, mapping.topLeft.y, topRight.y});
-    Rect area{0, 0, float(view_.pixelWidth), float(view_.pixelHeight)};
-    if (!view_.clips.empty()) area = view_.clips.back();
+    const Rect area = clipPixels();
     if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return;
     // Clamped to the area while still floats: a quad far off screen would overflow an int.
     const int x0 = int(std::clamp(std::floor(minX), area.getMinX(), area.getMaxX()));
@@ -389,14 +591,16 @@ void Renderer::drawResampled(Texture& texture, const TextureRegion& region, cons
     const SDL_FRect dst{float(x0), float(y0), float(w), float(h)};
     const SDL_Rect src{0, 0, w, h};
     // One resampled picture per pass, written straight into a scratch texture kept for these draws.
-    auto pass = [&](const Texture::Variant* variant, SDL_BlendMode mode, const Color4B& mod) {
+    // `tint` applies the colour while resampling; `mod` leaves it to SDL's blit.
+    auto pass = [&](const Texture::Variant* variant, SDL_BlendMode mode, const Color4B& mod,
+                    const Color4B* tint = nullptr) {
         texture.withPixels([&](const Texture::PixelView& pixels) {
             if (!ensureScratch(pixels.format, w, h)) return;
             void* out = nullptr;
             int pitch = 0;
             if (SDL_LockTexture(scratch_, &src, &out, &pitch) != 0) return;
             const bool drawn = QuadResampler::resample(pixels, mapping, x0, y0, w, h,
-                                                       static_cast<uint8_t*>(out), pitch, variant);
+                                                       static_cast<uint8_t*>(out), pitch, variant, tint);
             SDL_UnlockTexture(scratch_);
             if (!drawn) return;
             SDL_SetTextureBlendMode(scratch_, mode);
@@ -407,7 +611,9 @@ void Renderer::drawResampled(Texture& texture, const TextureRegion& region, cons
     };
     switch (blend) {
         case BlendMode::Alpha:
-            pass(nullptr, SDL_BLENDMODE_BLEND, color);
+            // A blended blit with a colour or opacity goes through SDL's generic per-pixel blitter,
+            // several times slower than its plain one (the fever's translucent sweeping lights).
+            pass(nullptr, SDL_BLENDMODE_BLEND, {255, 255, 255, 255}, &color);
             break;
         case BlendMode::Additive:
             pass(nullptr, SDL_BLENDMODE_ADD, color);
@@ -442,10 +648,17 @@ void Renderer::drawSolidRect(const Rect& quad, const AffineTransform& world, con
     if (color.a == 0 || quad.size.width <= 0 || quad.size.height <= 0 || isClipEmpty() ||
         !cornersInRange(quad, world))
         return;
+    const uint64_t hash = fingerprinting_ || drawingDamage_ ? drawHash(nullptr, nullptr, quad, world, color) : 0;
     if (fingerprinting_) {
-        recordDraw(drawHash(nullptr, nullptr, quad, world, color), quad, world);
+        const bool additive = blend == BlendMode::Additive || blend == BlendMode::PremultipliedAdditive;
+        recordDraw(hash, quad, world, color.a == 255 && !additive);
         return;
     }
+    forEachDamage(hash, quad, world, [&] { drawSolidRectNow(quad, world, color, blend); });
+}
+
+void Renderer::drawSolidRectNow(const Rect& quad, const AffineTransform& world, const Color4B& color,
+                                BlendMode blend) {
     ++drawCalls_;
     // A flat colour is the same picture straight or premultiplied.
     const bool additive = blend == BlendMode::Additive || blend == BlendMode::PremultipliedAdditive;
@@ -481,12 +694,22 @@ void Renderer::drawTextureFan(Texture& texture, const TextureRegion& region, con
                               const AffineTransform& world, const Color4B& color,
                               const std::vector<Vec2>& unitPoints) {
     if (color.a == 0 || unitPoints.size() < 3 || isClipEmpty() || !cornersInRange(quad, world)) return;
-    if (fingerprinting_) {
-        uint64_t hash = drawHash(&texture, &region, quad, world, color);
+    uint64_t hash = 0;
+    if (fingerprinting_ || drawingDamage_) {
+        hash = drawHash(&texture, &region, quad, world, color);
         for (const Vec2& point : unitPoints) mix(hash, point);
+    }
+    if (fingerprinting_) {
         recordDraw(hash, quad, world);
         return;
     }
+    forEachDamage(hash, quad, world,
+                  [&] { drawTextureFanNow(texture, region, quad, world, color, unitPoints); });
+}
+
+void Renderer::drawTextureFanNow(Texture& texture, const TextureRegion& region, const Rect& quad,
+                                 const AffineTransform& world, const Color4B& color,
+                                 const std::vector<Vec2>& unitPoints) {
     SDL_Texture* sdlTex = texture.sdlTexture(renderer_);
     if (!sdlTex) return;
     ++drawCalls_;
@@ -552,8 +775,9 @@ Rect Renderer::currentClip() const {
 }
 
 Rect Renderer::clipPixels() const {
-    if (view_.clips.empty()) return {0, 0, float(view_.pixelWidth), float(view_.pixelHeight)};
-    return view_.clips.back();
+    const Rect clip =
+        view_.clips.empty() ? Rect{0, 0, float(view_.pixelWidth), float(view_.pixelHeight)} : view_.clips.back();
+    return activeDamage_ ? intersect(clip, *activeDamage_) : clip;
 }
 
 bool Renderer::isClipEmpty() const {
@@ -562,11 +786,11 @@ bool Renderer::isClipEmpty() const {
 }
 
 void Renderer::applyClip() const {
-    if (view_.clips.empty()) {
+    if (view_.clips.empty() && !activeDamage_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const Rect& c = view_.clips.back();
+    const Rect c = clipPixels();
     SDL_Rect rect{int(c.origin.x), int(c.origin.y), int(c.size.width), int(c.size.height)};
     if (rect.w <= 0 || rect.h <= 0) rect = {0, 0, 0, 0};
     SDL_RenderSetClipRect(renderer_, &rect);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -83,13 +84,21 @@ class Renderer {
     // clips as in a real pass.
     void beginFingerprint();
     uint64_t endFingerprint();
-    // After a fingerprint: the part of the view (design units) whose picture may differ from the last
-    // fingerprint marked shown - what a host that keeps its last frame needs to draw again. The whole
-    // view when that cannot be told (different draws, a render target drawn into).
+    // After a fingerprint: the rectangles of the view (design units, none overlapping another) whose
+    // picture may differ from the last fingerprint marked shown - what a host that keeps its last
+    // frame needs to draw again. A draw that changed, appeared or went away marks where it was and
+    // where it is; the others, in the same order, mark nothing. The whole view when that cannot be
+    // told (a render target drawn into, no frame shown yet) or when most of it changed.
+    std::vector<Rect> changedRegions() const;
+    // The box around every changed region; empty when nothing changed.
     Rect changedArea() const;
     // Draws the frame just fingerprinted through `visit`: whole on a cleared view, or only its
-    // changed area over the last frame (the target must still hold it), and marks it shown.
+    // changed regions over the last frame (the target must still hold it), and marks it shown. Each
+    // draw is sent once for every changed region it reaches, clipped to it; the others are skipped.
     void drawFingerprinted(const std::function<void()>& visit, bool whole, const Color4B& background);
+    // What the last drawFingerprinted drew, in the view's pixels (y down): the whole view, the
+    // changed regions, or nothing - what a host shows of it.
+    std::vector<Rect> drawnPixels() const;
 
     // Counts of quads sent to SDL since the last resetStats (benchmarks and tests).
     int drawCalls() const { return drawCalls_; }
@@ -109,6 +118,15 @@ class Renderer {
     // where the renderer refuses custom blend factors.
     void blit(Texture& source, const SDL_Rect& src, const SDL_FRect& dst, const Color4B& color, int flip,
               BlendMode blend);
+    // The draws themselves, inside the clip as it is set.
+    void drawTextureNow(Texture& texture, const TextureRegion& region, const Rect& quad,
+                        const AffineTransform& world, const Color4B& color, bool flipX, bool flipY,
+                        BlendMode blend);
+    void drawSolidRectNow(const Rect& quad, const AffineTransform& world, const Color4B& color,
+                          BlendMode blend);
+    void drawTextureFanNow(Texture& texture, const TextureRegion& region, const Rect& quad,
+                           const AffineTransform& world, const Color4B& color,
+                           const std::vector<Vec2>& unitPoints);
     // The software rasteriser's path for turned, skewed and rotated quads.
     void drawResampled(Texture& texture, const TextureRegion& region, const Rect& quad,
                        const AffineTransform& world, const Color4B& color, bool flipX, bool flipY,
@@ -123,10 +141,22 @@ class Renderer {
     struct DrawnQuad {
         uint64_t hash;
         Rect pixels;
+        Rect covers;  // pixels it surely paints over with opaque ones (empty for most draws)
     };
     static uint64_t drawHash(const Texture* texture, const TextureRegion* region, const Rect& quad,
                              const AffineTransform& world, const Color4B& color);
-    void recordDraw(uint64_t hash, const Rect& quad, const AffineTransform& world);
+    void recordDraw(uint64_t hash, const Rect& quad, const AffineTransform& world, bool opaque = false);
+    // The draw's hash with the clip it is drawn under, as the fingerprint records it.
+    uint64_t clippedHash(uint64_t hash) const;
+    // The pixels a draw of `quad` through `world` may touch in this view (filtering included).
+    Rect drawBounds(const Rect& quad, const AffineTransform& world) const;
+    // Finds the changed regions (pixels) of the last fingerprint against the one shown.
+    void findDamage();
+    // Runs `draw` once per changed region that the quad reaches, with the clip narrowed to it, while
+    // a frame's changed regions are being drawn; once as it is otherwise.
+    template <class Draw>
+    void forEachDamage(uint64_t hash, const Rect& quad, const AffineTransform& world, Draw&& draw);
+    // The clip in pixels: the view's, narrowed to the changed region being drawn.
     Rect clipPixels() const;
     Vec2 toPixels(const Vec2& p) const {
         return {p.x * view_.scale, (view_.designSize.height - p.y) * view_.scale};
@@ -152,6 +182,21 @@ class Renderer {
     std::vector<DrawnQuad> quads_;
     bool shownComparable_ = false;
     std::vector<DrawnQuad> shownQuads_;
+    // The last fingerprint's changed regions in pixels; damageWhole_ when the whole view counts.
+    std::vector<Rect> damage_;
+    bool damageWhole_ = true;
+    bool drewWhole_ = false;
+    std::vector<std::pair<uint64_t, uint32_t>> shownByHash_;  // scratch of findDamage
+    // While changed regions are drawn: the view they belong to (its depth in the target stack) and
+    // the region the current draw is clipped to.
+    bool drawingDamage_ = false;
+    size_t damageDepth_ = 0;
+    const Rect* activeDamage_ = nullptr;
+    // Per changed region, the last draw that covers it whole with opaque pixels: nothing drawn
+    // before it shows there. Trusted while the draws come in the order the fingerprint saw them.
+    std::vector<size_t> firstShown_;
+    size_t drawIndex_ = 0;
+    bool drawsAsFingerprinted_ = false;
 };
 
 }  // namespace engine

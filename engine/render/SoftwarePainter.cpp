@@ -135,6 +135,9 @@ bool SoftwarePainter::drawQuad(Texture& texture, const Corner& origin, const Cor
     const int y1 = wholeIn(std::ceil(*std::max_element(ys, ys + 4)), clip.getMinY(), clip.getMaxY());
     const int width = x1 - x0, height = y1 - y0;
     if (width <= 0 || height <= 0) return true;
+    // Rows are stepped from the quad's own left edge, not the clip's, so that a quad drawn in parts
+    // under different clips (a frame drawn only where it changed) picks the texels it picks whole.
+    const int left = int(std::floor(*std::min_element(xs, xs + 4)));
 
     // The texel box the corners span, inside the texture: a pixel is drawn only when the texel it falls
     // on lies in the box, so no sample is ever read outside it.
@@ -173,9 +176,10 @@ bool SoftwarePainter::drawQuad(Texture& texture, const Corner& origin, const Cor
     const uint32_t colourBits = ~(0xffu << shiftA);
     for (int row = 0; row < height; ++row) {
         auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(row) * size_t(outPitch));
-        const double cx = x0 + 0.5 - origin.pixel.x, cy = y0 + row + 0.5 - origin.pixel.y;
+        const double cx = left + 0.5 - origin.pixel.x, cy = y0 + row + 0.5 - origin.pixel.y;
         const double s = cx * dsdx + cy * dsdy, t = cx * dtdx + cy * dtdy;
-        const int64_t rowU = fixed(t0.x + s * ux + t * vx), rowV = fixed(t0.y + s * uy + t * vy);
+        const int64_t rowU = fixed(t0.x + s * ux + t * vx) + stepU * (x0 - left);
+        const int64_t rowV = fixed(t0.y + s * uy + t * vy) + stepV * (x0 - left);
         int64_t first = 0, last = width;
         keepInside(rowU, stepU, minU, maxU, first, last);
         keepInside(rowV, stepV, minV, maxV, first, last);
@@ -184,6 +188,13 @@ bool SoftwarePainter::drawQuad(Texture& texture, const Corner& origin, const Cor
         std::fill(line, line + first, 0u);
         std::fill(line + last, line + width, 0u);
         int64_t u = rowU + stepU * first, v = rowV + stepV * first;
+        // An upright quad (every sprite of a window narrower than the design) reads one texture row
+        // per target row; at full opacity and untinted its texels are copied as they are.
+        if (stepV == 0 && !tinted && opacity == 255 && first < last) {
+            const auto* texels = reinterpret_cast<const uint32_t*>(pixels + size_t(v >> 16) * pitch);
+            for (int64_t k = first; k < last; ++k, u += stepU) line[k] = texels[u >> 16];
+            continue;
+        }
         for (int64_t k = first; k < last; ++k, u += stepU, v += stepV) {
             const uint32_t texel =
                 *reinterpret_cast<const uint32_t*>(pixels + size_t(v >> 16) * pitch + size_t(u >> 16) * 4);

@@ -66,15 +66,23 @@ void FloorBatchWriter::merge(std::vector<Record>& into, std::vector<Record> late
 }
 
 void FloorBatchWriter::commit(const std::vector<Record>& batch) {
+    // A record that a newer write of its floor has overtaken gets no temporary at all; one overtaken
+    // while the others are being staged is still checked at its rename.
+    std::vector<const Record*> wanted;
+    for (const Record& record : batch) {
+        if (record.generation > settled_.generation[static_cast<size_t>(record.floor)].load())
+            wanted.push_back(&record);
+    }
+    if (wanted.empty()) return;
     engine::FileBatch files;
-    for (const Record& record : batch) files.add(record.path, record.bytes.data(), record.bytes.size());
+    for (const Record* record : wanted) files.add(record->path, record->bytes.data(), record->bytes.size());
     files.stage();
 
     std::vector<Failure> failed;
     {
         std::lock_guard rename(settled_.renameMutex);
-        for (size_t i = 0; i < batch.size(); ++i) {
-            const Record& record = batch[i];
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            const Record& record = *wanted[i];
             std::atomic<uint64_t>& settled = settled_.generation[static_cast<size_t>(record.floor)];
             if (record.generation <= settled.load()) {
                 files.discard(i);  // a newer write of this floor is already in place

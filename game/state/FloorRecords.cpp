@@ -1,5 +1,9 @@
 #include "game/state/FloorRecords.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/DirectoryWatch.h"
@@ -12,6 +16,16 @@ namespace {
 
 bool inRange(int floor) {
     return floor >= 1 && floor <= kMaxFloorCount;
+}
+
+// The file's bytes are exactly these (one byte more is asked for, so that a longer file differs).
+bool fileHolds(const std::string& path, const std::array<uint8_t, sizeof(Shop)>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    uint8_t seen[sizeof(Shop) + 1];
+    const ssize_t got = ::pread(fd, seen, sizeof seen, 0);
+    ::close(fd);
+    return got == static_cast<ssize_t>(bytes.size()) && std::equal(bytes.begin(), bytes.end(), seen);
 }
 
 }  // namespace
@@ -93,12 +107,30 @@ void FloorRecords::readAll(int count, std::vector<Shop>& out) {
         out.push_back(inRange(floor) ? cached(floor) : BuildingFiles::read(floor));
 }
 
+bool FloorRecords::alreadyOnDisk(const Shop& shop) {
+    // A write of the floor still on its way would land after this one and must not be skipped.
+    if (aheadOfDisk(shop.floor)) return false;
+    Entry& entry = entries_[static_cast<size_t>(shop.floor)];
+    const auto bytes = BuildingFiles::encode(shop);
+    // A record that differs from the one the game knows is a change (most writes); only one that
+    // looks the same is checked against the file itself, which may have been damaged or replaced.
+    if (entry.known && BuildingFiles::encode(entry.shop) != bytes) return false;
+    if (!fileHolds(BuildingFiles::path(shop.floor), bytes)) return false;
+    entry.shop = shop;
+    entry.known = true;
+    return true;
+}
+
 bool FloorRecords::write(const Shop& shop) {
     // Only the floors a tower can have: a record never picks a file of its own.
     if (!inRange(shop.floor)) {
         engine::logf("building file: refused to write a record for floor %d", shop.floor);
         return false;
     }
+    // Rewriting the same bytes costs a temporary, two syncs and a rename for nothing: flash wear and
+    // battery on a phone.
+    refresh();
+    if (alreadyOnDisk(shop)) return true;
     const auto bytes = BuildingFiles::encode(shop);
     const std::string path = BuildingFiles::path(shop.floor);
     engine::FileBatch file;
@@ -126,6 +158,8 @@ void FloorRecords::writeLater(const Shop& shop) {
         write(shop);
         return;
     }
+    refresh();
+    if (alreadyOnDisk(shop)) return;
     const uint64_t generation = ++nextGeneration_;
     entries_[static_cast<size_t>(shop.floor)] = {shop, generation, true};
     for (FloorBatchWriter::Record& record : pending_) {

@@ -51,6 +51,9 @@ class FloorRecords {
     };
     void refresh();
     void reopen();
+    // True when the floor's file already holds exactly this record, so that writing it again would
+    // change nothing.
+    bool alreadyOnDisk(const Shop& shop);
     void forget(int floor);
     bool aheadOfDisk(int floor) const;
     Shop& cached(int floor);

@@ -144,10 +144,13 @@ int runWindowLoop(GameSession& session, WindowExit exit, std::chrono::steady_clo
             director->drawScene(renderer);
             const uint64_t fingerprint = renderer.endFingerprint();
             if (mustDraw || fingerprint != onScreen) {
-                // Only the part that changed is drawn again, over the last frame: the software
-                // rasteriser's window surface keeps it; a GPU renderer's back buffer does not, so it
-                // draws into a canvas of its own that is copied to the screen.
-                if (!renderer.isSoftware() && !canvas) {
+                // Only the part that changed is drawn again. The software renderer draws over the last
+                // frame, which its window surface keeps; under OpenGL the changed regions are drawn
+                // whole into the back buffer and only they are copied to the window. Where neither
+                // can be shown in part, a canvas of our own keeps the last frame and is copied whole.
+                using Presentation = engine::sdl::WindowVideo::Presentation;
+                const Presentation presentation = video->presentation();
+                if (presentation == Presentation::Whole && !canvas) {
                     canvas = engine::Texture::createRenderTarget(renderer.sdl(), video->pixelWidth(),
                                                                  video->pixelHeight());
                     mustDraw = true;
@@ -160,7 +163,15 @@ int runWindowLoop(GameSession& session, WindowExit exit, std::chrono::steady_clo
                     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
                     SDL_RenderCopy(renderer.sdl(), picture, nullptr, nullptr);
                 }
-                video->present();
+                if (mustDraw || presentation == Presentation::Whole) {
+                    video->present();
+                } else {
+                    std::vector<SDL_Rect> regions;
+                    for (const engine::Rect& r : renderer.drawnPixels())
+                        regions.push_back(
+                            {int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)});
+                    video->presentRegions(regions);
+                }
                 onScreen = fingerprint;
                 mustDraw = false;
                 ++drawn;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include "engine/render/Sprite.h"
@@ -70,7 +73,21 @@ class GlCanvas {
         if (frame_) SDL_FreeSurface(frame_);
         frame_ = sdl::readRendererPixels(sdl_, w, h);
     }
+    // As the window does: fingerprints, then draws whole or only the changed regions over the last
+    // frame (the back buffer keeps it here: nothing is presented).
+    void drawChanges(Node& root, bool whole) {
+        [[maybe_unused]] DriverAllocations driver;
+        renderer_->beginFingerprint();
+        root.visit(*renderer_, AffineTransform{});
+        renderer_->endFingerprint();
+        renderer_->drawFingerprinted([&] { root.visit(*renderer_, AffineTransform{}); }, whole, {0, 0, 0, 255});
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        if (frame_) SDL_FreeSurface(frame_);
+        frame_ = sdl::readRendererPixels(sdl_, w, h);
+    }
     unsigned pixel(int x, int y) const { return sdl::readPixelRgba(frame_, x, height_ - 1 - y); }
+    Renderer& renderer() { return *renderer_; }
 
   private:
     GlCanvas() = default;
@@ -278,4 +295,47 @@ TEST(BlendModeTest, RotatedPicturesSampleAtPixelCentres) {
     }
     EXPECT_GT(inside, 500);
     EXPECT_LT(far * 100, inside) << far << " of " << inside << " pixels off by more than 24";
+}
+
+// The window under OpenGL draws only the changed regions, each clipped to its rectangle by the GL
+// scissor; what results must be the frame drawn whole.
+TEST(BlendModeTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFrameUnderOpenGL) {
+    lhtest::HeadlessCanvas files(100, 100);
+    auto gl = GlCanvas::create(100, 100);
+    if (!gl) GTEST_SKIP() << "no OpenGL renderer here";
+    files.writePng("red.png", 60, 60, rgba(255, 0, 0));
+    files.writePng("glow.png", 16, 16, rgba(200, 120, 40, 200));
+    RefPtr<Node> root = Node::create();
+    auto back = Sprite::create("red.png");
+    back->setPosition(50, 50);
+    auto moving = Sprite::create("glow.png");
+    moving->setPosition(30, 30);
+    auto far = Sprite::create("glow.png");
+    far->setPosition(90, 90);
+    for (auto* node : {back.get(), moving.get(), far.get()}) root->addChild(node);
+    gl->drawChanges(*root, true);
+    const std::function<void()> changes[] = {
+        [&] { moving->setPosition(24, 70); },
+        [&] { moving->setRotation(30); },
+        [&] { moving->setOpacity(120); },
+        [&] { far->setPosition(12, 88); moving->setScale(1.7f); },
+        [&] { moving->setVisible(false); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE("change " + std::to_string(i));
+        changes[i]();
+        gl->drawChanges(*root, false);
+        ASSERT_FALSE(gl->renderer().changedArea().containsPoint({50, 50}) &&
+                     gl->renderer().changedRegions().size() == 1 &&
+                     gl->renderer().changedRegions()[0].size.width == 100)
+            << "drawn whole: the test would prove nothing";
+        std::vector<unsigned> partial;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) partial.push_back(gl->pixel(x, y));
+        gl->draw(*root, {0, 0, 0, 255});
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) differing += partial[size_t(y * 100 + x)] != gl->pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }

@@ -241,27 +241,47 @@ TEST_F(DrawNodesTest, AFrameDrawnOnlyWhereItChangedLooksLikeAWholeFrame) {
     moving->setPosition(30, 30);
     auto still = Sprite::create("green.png");
     still->setPosition(75, 75);
-    for (auto* node : {back.get(), moving.get(), still.get()}) root->addChild(node);
+    auto far = Sprite::create("blue.png");
+    far->setPosition(92, 8);
+    for (auto* node : {back.get(), moving.get(), still.get(), far.get()}) root->addChild(node);
 
     const uint64_t first = canvas.drawChanges(*root, true);
     EXPECT_EQ(canvas.drawChanges(*root, false), first) << "an unchanged frame has the same fingerprint";
     EXPECT_EQ(canvas.renderer().changedArea().size.width, 0.0f);
 
-    struct Change {
+    auto inRegion = [&](const Vec2& point) {
+        for (const Rect& region : canvas.renderer().changedRegions())
+            if (region.containsPoint(point)) return true;
+        return false;
+    };
+    const struct {
         const char* what;
         std::function<void()> apply;
-        bool sameDraws;  // else the draws cannot be paired and the whole view counts as changed
-    };
-    const Change changes[] = {
-        {"moved across the edge of the red square", [&] { moving->setPosition(22, 64); }, true},
-        {"faded", [&] { moving->setOpacity(128); }, true},
-        {"another picture of the same size", [&] { moving->initWithFile("green.png"); }, true},
-        {"turned", [&] { moving->setRotation(30); }, true},
-        {"hidden", [&] { moving->setVisible(false); }, false},
-        {"shown", [&] { moving->setVisible(true); }, false},
+    } changes[] = {
+        {"moved across the edge of the red square", [&] { moving->setPosition(22, 64); }},
+        {"faded", [&] { moving->setOpacity(128); }},
+        {"another picture of the same size", [&] { moving->initWithFile("green.png"); }},
+        {"turned", [&] { moving->setRotation(30); }},
+        {"hidden", [&] { moving->setVisible(false); }},
+        {"shown", [&] { moving->setVisible(true); }},
+        {"brought in front of the green square, over it", [&] {
+             moving->setRotation(0);
+             moving->setPosition(72, 72);
+             moving->setLocalZOrder(5);
+         }},
+        {"sent behind the red square", [&] { moving->setLocalZOrder(-5); }},
+        {"two at once, far apart", [&] {
+             moving->setLocalZOrder(0);
+             moving->setPosition(20, 20);
+             far->setPosition(90, 10);
+         }},
+        {"one gone, one come", [&] {
+             far->setVisible(false);
+             still->setOpacity(200);
+         }},
     };
     uint64_t previous = first;
-    for (const Change& change : changes) {
+    for (const auto& change : changes) {
         SCOPED_TRACE(change.what);
         change.apply();
         const uint64_t now = canvas.drawChanges(*root, false);
@@ -275,11 +295,17 @@ TEST_F(DrawNodesTest, AFrameDrawnOnlyWhereItChangedLooksLikeAWholeFrame) {
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x) differing += partial[size_t(y * 100 + x)] != whole.pixel(x, y);
         EXPECT_EQ(differing, 0);
-        // Only what changed was drawn again: the still green square lies outside the changed area.
-        const Rect area = canvas.renderer().changedArea();
-        EXPECT_EQ(area.containsPoint({75, 75}), !change.sameDraws)
-            << area.origin.x << "," << area.origin.y << " " << area.size.width << "x" << area.size.height;
     }
+    // Only what changed was drawn again: the regions are the moved squares', not the box around both.
+    ASSERT_TRUE(canvas.renderer().changedArea().containsPoint({80, 80}));
+    canvas.drawChanges(*root, false);
+    moving->setPosition(15, 15);
+    far->setVisible(true);
+    canvas.drawChanges(*root, false);
+    EXPECT_TRUE(inRegion({15, 15}));
+    EXPECT_TRUE(inRegion({90, 10}));
+    EXPECT_FALSE(inRegion({75, 75})) << "the still green square";
+    EXPECT_FALSE(inRegion({50, 50})) << "the middle of the red square";
 }
 
 }  // namespace

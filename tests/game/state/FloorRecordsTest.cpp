@@ -7,7 +7,11 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
+#include "engine/base/DirectoryWatch.h"
 #include "game/state/BuildingFiles.h"
+#include "game/state/FloorBatchWriter.h"
 #include "tests/game/state/StateTestBase.h"
 #include "testkit/KillHarness.h"
 
@@ -72,6 +76,75 @@ TEST_F(FloorRecordsTest, ChangesMadeBehindTheGamesBackAreSeenAtTheNextRead) {
     EXPECT_EQ(list[0].floor, 1);
     EXPECT_EQ(list[1], empty);
     EXPECT_EQ(list[2].floor, 3);
+}
+
+// A rename gives the file a new inode: the same inode means the file was not written again.
+TEST_F(FloorRecordsTest, ARecordTheFileAlreadyHoldsIsNotWrittenAgain) {
+    auto inode = [&](int floor) {
+        struct stat info {};
+        return ::stat(dm().getBuildingFilePath(floor).c_str(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    struct Path {
+        const char* what;
+        std::function<void(const Shop&)> write;
+    };
+    const Path paths[] = {
+        {"at once", [&](const Shop& shop) { ASSERT_TRUE(dm().writeShop(shop)); }},
+        {"in a batch",
+         [&](const Shop& shop) {
+             dm().writeShops({shop});
+             dm().waitForFloorWrites();
+         }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.what);
+        Shop shop = writeFloor(2, Izakaya, Open);
+        dm().waitForFloorWrites();
+        const ino_t first = inode(2);
+        path.write(shop);
+        EXPECT_EQ(inode(2), first) << "unchanged";
+        restartApp();  // nothing known in memory: the file itself is asked
+        path.write(shop);
+        EXPECT_EQ(inode(2), first) << "unchanged, after a restart";
+
+        shop.state = LevelingUp;
+        path.write(shop);
+        EXPECT_NE(inode(2), first) << "changed";
+        EXPECT_EQ(floorRecord(2), shop);
+
+        // Bytes that read as another record, or as none, are replaced by the same record again.
+        for (const std::string& damage : {std::string("short"), image(shop) + "x"}) {
+            writeRaw(2, damage);
+            const ino_t damaged = inode(2);
+            path.write(shop);
+            EXPECT_NE(inode(2), damaged) << damage.size() << " bytes";
+            EXPECT_EQ(BuildingFiles::read(2), shop);
+        }
+    }
+    EXPECT_TRUE(leftTemporaries().empty());
+}
+
+// A record overtaken by a newer write of its floor before its batch is written gets no temporary.
+TEST_F(FloorRecordsTest, AnOvertakenRecordMakesNoTemporaryFile) {
+    SettledFloors settled;
+    settled.generation[2].store(5);
+    auto watch = engine::DirectoryWatch::open(writableDir());
+    ASSERT_TRUE(watch);
+    const std::string path = (fs::path(writableDir()) / "buildingFile2.bin").string();
+    {
+        FloorBatchWriter writer(settled);
+        writer.enqueue({{2, 4, path, BuildingFiles::encode(Shop{.floor = 2})}});
+        writer.waitUntilIdle();
+        std::vector<std::string> touched;
+        watch->poll(touched);
+        EXPECT_TRUE(touched.empty()) << touched.front();
+
+        writer.enqueue({{2, 6, path, BuildingFiles::encode(Shop{.floor = 2})}});
+        writer.waitUntilIdle();
+        watch->poll(touched);
+        EXPECT_FALSE(touched.empty()) << "a newer record is written";
+    }
+    EXPECT_TRUE(fs::exists(path));
 }
 
 TEST_F(FloorRecordsTest, ABatchIsSeenAtOnceAndReachesTheDiskInOrder) {

@@ -4,10 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
 namespace engine::sdl {
+
+namespace {
+
+// GLX_MESA_copy_sub_buffer, looked up through SDL's loader so that nothing links against libGL.
+using GetCurrent = void* (*)();
+using GetCurrentDrawable = unsigned long (*)();
+using QueryExtensions = const char* (*)(void* display, int screen);
+using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+
+}  // namespace
 
 WindowSize fitWindowToDisplay(float designWidth, float designHeight, int usableWidth, int usableHeight,
                               float maxFraction) {
@@ -78,6 +89,59 @@ int WindowVideo::pointHeight() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return h;
+}
+
+namespace {
+
+// The GLX functions for showing part of the back buffer, found once; all null where the screen does
+// not offer GLX_MESA_copy_sub_buffer (calling it there would be an X protocol error, which ends the
+// process).
+struct SubBufferCopy {
+    GetCurrent display = nullptr;
+    GetCurrentDrawable drawable = nullptr;
+    CopySubBuffer copy = nullptr;
+};
+
+const SubBufferCopy& subBufferCopy() {
+    static const SubBufferCopy found = [] {
+        SubBufferCopy glx;
+        glx.display = reinterpret_cast<GetCurrent>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+        glx.drawable = reinterpret_cast<GetCurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+        const auto extensions =
+            reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+        glx.copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+        const char* list = glx.display && extensions && glx.display() ? extensions(glx.display(), 0) : nullptr;
+        if (!list || !std::strstr(list, "GLX_MESA_copy_sub_buffer") || !glx.drawable || !glx.copy) glx = {};
+        return glx;
+    }();
+    return found;
+}
+
+}  // namespace
+
+WindowVideo::Presentation WindowVideo::presentation() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return Presentation::Whole;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return Presentation::Regions;
+    // GLX is X11's way to OpenGL (elsewhere, EGL's loader may hand out stubs for any gl-named function).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::strcmp(info.name, "opengl") != 0 || !driver || std::strcmp(driver, "x11") != 0 ||
+        SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) || !SDL_GL_GetCurrentContext())
+        return Presentation::Whole;
+    return subBufferCopy().copy ? Presentation::BackBufferRegions : Presentation::Whole;
+}
+
+void WindowVideo::presentRegions(const std::vector<SDL_Rect>& regions) {
+    SDL_RenderFlush(renderer_);
+    const SubBufferCopy& glx = subBufferCopy();
+    if (presentation() == Presentation::Regions) {
+        // The software renderer draws into the window's surface: only the regions go to the screen.
+        SDL_UpdateWindowSurfaceRects(window_, regions.data(), int(regions.size()));
+    } else if (glx.copy && glx.display() && glx.drawable()) {
+        // OpenGL counts rows from the bottom.
+        const int height = pixelHeight();
+        for (const SDL_Rect& r : regions) glx.copy(glx.display(), glx.drawable(), r.x, height - r.y - r.h, r.w, r.h);
+    }
 }
 
 void WindowVideo::present() {

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backends/sdl/video/VideoOutput.h"
 
+struct SDL_Rect;
 struct SDL_Window;
 
 namespace engine::sdl {
@@ -26,6 +28,15 @@ class WindowVideo final : public VideoOutput {
     bool isHeadless() const override { return false; }
 
     SDL_Window* window() const { return window_; }
+    // How a frame drawn only in part can reach the screen, the window keeping the rest of the last
+    // one: not at all (present() shows the whole back buffer, whose old content is not kept); by
+    // updating only the regions of the window's surface (the software renderer, which keeps its last
+    // frame there); or by copying only regions of the back buffer to the window (OpenGL where the
+    // driver offers GLX_MESA_copy_sub_buffer: the back buffer need hold nothing but those regions).
+    enum class Presentation { Whole, Regions, BackBufferRegions };
+    Presentation presentation() const;
+    // Shows only these regions (pixels, y down) of the frame just drawn; for the last two ways.
+    void presentRegions(const std::vector<SDL_Rect>& regions);
     int pointWidth() const;
     int pointHeight() const;
 
