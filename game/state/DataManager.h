@@ -12,6 +12,7 @@
 #include "game/state/ChangeFeed.h"
 #include "game/state/ConfigRecords.h"
 #include "game/state/GameConfig.h"
+#include "game/state/PlayerSettings.h"
 #include "game/state/Shop.h"
 #include "game/state/TutorialStage.h"
 
@@ -39,6 +40,8 @@ class DataManager {
 
     // What changed, as typed values: the screens listen to what they show.
     ChangeFeed& changes() { return changes_; }
+    // The player's switches and how far the opening and the story were seen.
+    PlayerSettings playerSettings() { return PlayerSettings(*this); }
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;

@@ -24,6 +24,7 @@
 #include "game/shops/ShopSelectScene.h"
 #include "game/shops/StockingListLayer.h"
 #include "game/state/DataManager.h"
+#include "game/state/VerbResult.h"
 #include "game/store/LoginBonusLayer.h"
 #include "game/store/PurchaseListScene.h"
 #include "game/story/UnderTutorialLayer.h"
@@ -130,8 +131,8 @@ bool MainScene::init() {
 
     if (dm()->getisOpeningEnd() && dm()->getTutorialType() == TutorialEnd) {
         showLoginBonusLayer();
-    } else {
-        dm()->openingEnd();
+    } else if (dm()->playerSettings().finishOpening().isNotSaved()) {
+        showAlert(kNotSavedText);
     }
     // Lessons only while the tutorial is unfinished, whatever the opening flag says.
     if (dm()->getTutorialType() != TutorialEnd) {
