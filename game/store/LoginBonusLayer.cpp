@@ -130,8 +130,7 @@ void LoginBonusLayer::okButtonCallback(engine::Ref* sender, Widget::TouchEventTy
                        [this](engine::ui::Button&) {
                            closeAnimation([this] {
                                engine::RefPtr<LoginBonusLayer> keep(this);
-                               engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-                                   GameEvents::NotReload);
+                               if (auto closed = std::exchange(closedHandler, nullptr)) closed();
                                removeFromParent();
                            });
                        },

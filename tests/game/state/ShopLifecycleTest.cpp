@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/pointer.h>
 
+#include "tests/game/state/HeardChanges.h"
 #include "tests/game/state/StateTestBase.h"
 
 namespace {
@@ -11,8 +12,9 @@ class ShopLifecycleTest : public lh_test::StateTestBase {
         StateTestBase::SetUp();
         events.listen("cellReload");
         events.listen("shopLevelUp");
-        events.listen("addNewsListener");
+        news.listen();
     }
+    lh_test::Heard<change::News> news;
 };
 
 TEST_F(ShopLifecycleTest, AFloorGoesFromBuildToSoldOutOnTheClock) {
@@ -56,7 +58,7 @@ TEST_F(ShopLifecycleTest, AFloorGoesFromBuildToSoldOutOnTheClock) {
     EXPECT_EQ(done.stockingType, StockingTypeNone);
     EXPECT_EQ(done.type, Izakaya);
 
-    EXPECT_EQ(events.data("addNewsListener"),
+    EXPECT_EQ(news.texts(),
               (std::vector<std::string>{"2F 居酒屋の開店準備が完了したよっ♡", "2F 居酒屋の発注完了したよっ♡",
                                         "2F 居酒屋の在庫がなくなっちゃった。。"}));
     EXPECT_EQ(analyticsEvents(),
@@ -89,7 +91,7 @@ TEST_F(ShopLifecycleTest, LevelUpCompletesOnlyAfterItsTimeHasPassed) {
     EXPECT_EQ(events.data("shopLevelUp"), std::vector<std::string>{"2"});
     EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"shop/LevelUp/Start = 居酒屋 Level=1",
                                                            "shop/LevelUp/End 居酒屋 Level = 1"}));
-    EXPECT_EQ(events.data("addNewsListener"),
+    EXPECT_EQ(news.texts(),
               std::vector<std::string>{"3F 居酒屋のレベルアップが完了したよっ♡"});
 }
 
@@ -160,7 +162,7 @@ TEST_F(ShopLifecycleTest, SwitchesAndTutorialGateOnlyTheirOwnOutputs) {
     dm().setShopStock(floorRecord(1));
     EXPECT_EQ(played, 5);
     EXPECT_TRUE(readLines("notifications.jsonl").empty());
-    EXPECT_EQ(events.count("addNewsListener"), 0);
+    EXPECT_EQ(news.count(), 0);
     EXPECT_EQ(analyticsEvents().size(), 3u);
     EXPECT_EQ(events.data("cellReload"), std::vector<std::string>{"1"});
 }

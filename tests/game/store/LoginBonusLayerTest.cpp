@@ -22,7 +22,6 @@ class LoginBonusLayerTest : public LoopFixture {
         dm().setTicketPulusTicket(5);
         AudioManager::resetInstance();
         engine::AudioEngine::getInstance().reset();
-        events.listen(GameEvents::NotReload);
     }
     void TearDown() override {
         LoopFixture::TearDown();
@@ -34,11 +33,13 @@ class LoginBonusLayerTest : public LoopFixture {
         for (int i = 0; i < 5; ++i) rows[1]["loginBonus"][std::to_string(i + 1).c_str()] = 10 * (i + 1);
     }
 
+    int closed = 0;  // how often a card told its opener it closed
     LoginBonusLayer* openCard() {
         auto layer = LoginBonusLayer::create();
         LoginBonusLayer* raw = layer.get();
         if (!raw) return nullptr;
         keepAlive.emplace_back(raw);
+        raw->setClosedHandler([this] { ++closed; });
         scene->addChild(std::move(layer), 5);
         raw->show();
         return raw;
@@ -121,12 +122,12 @@ TEST_F(LoginBonusLayerTest, DayFiveComesWithFourStampsAndTheCounterThenStartsOve
     EXPECT_EQ(text(next, "Text_detail"), "・連続ログイン2日目 チケットを1枚獲得");
 }
 
-TEST_F(LoginBonusLayerTest, OKBeforeTheStampLandsPaysOnceAndClosesWithNotReload) {
+TEST_F(LoginBonusLayerTest, OKBeforeTheStampLandsPaysOnceAndTellsTheOpenerOnce) {
     // OK as soon as the card has opened, at 0.9 s (the card is still there when the stamp starts) and
     // at 1.3 s (the stamp lands during the close).
     for (double pressAt : {0.25, 0.9, 1.3}) {
         SCOPED_TRACE(pressAt);
-        events.clear();
+        closed = 0;
         const int tickets = dm().getNowTicket();
         const int amount = dm().getLoginBunusTicketCount();
         const int day = dm().getLoginBonusCount() + 1;
@@ -143,7 +144,7 @@ TEST_F(LoginBonusLayerTest, OKBeforeTheStampLandsPaysOnceAndClosesWithNotReload)
         driver->stepSeconds(2);
         EXPECT_EQ(dm().getNowTicket(), tickets + amount);
         EXPECT_EQ(card->getParent(), nullptr);
-        EXPECT_EQ(events.count(GameEvents::NotReload), 1);
+        EXPECT_EQ(closed, 1);
     }
     EXPECT_EQ(dm().getLoginBonusCount(), 3);
 }

@@ -81,7 +81,7 @@ TEST_F(NewPlayerTest, SplashOpeningPrologueThenTheTowerAndAMilestoneEpisodeAsItG
     shop.state = Built;
     ASSERT_TRUE(data->writeShop(shop));
     engine::SettingsStore::getInstance().setBoolForKey("changeBg2", true);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::TopReloadData);
+    data->changes().publish(change::TowerReload{});
     driver->stepSeconds(0.5);
     engine::TableView* table = front<MainScene>()->getTowerTable();
     const engine::Rect row = table->rectForIndex(4);

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(AdsShownOrNot, AdPanelKindTest, ::testing::Bool());
 
 TEST_F(AdPanelTest, TheWallShowsItsCloseElementAndLeavesOnTheCloseAddress) {
     boot({});
-    director().getEventDispatcher()->dispatchCustomEvent(GameEvents::ShowAppWebWall);
+    scene_->showAppWebWall();
     auto* wall = scene_->getChildByName<AdWallView>("adWallView");
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->getLocalZOrder(), 100);
