@@ -5,7 +5,7 @@
 
 #include "benchmarks/tower/TowerWorld.h"
 #include "engine/core/Director.h"
-#include "engine/core/Value.h"
+#include "game/state/DataManager.h"
 
 int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : ".";
@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
         world.scrollTo(shot.scroll);
         if (shot.floors == 12) {
             // One news item in the ticker, caught while it rests on screen.
-            engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-                "addNewsListener", engine::Value("6F 居酒屋の発注完了したよっ♡"));
+            DataManager::getInstance()->changes().publish(change::News{"6F 居酒屋の発注完了したよっ♡"});
         }
         for (int i = 0; i < 60; ++i) world.frame();
         const std::string path = out + "/" + shot.name + ".png";

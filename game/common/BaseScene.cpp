@@ -2,7 +2,6 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/actions/Actions.h"
-#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 
 using namespace engine;
@@ -24,22 +23,19 @@ bool BaseScene::init() {
 void BaseScene::close(bool reload) {
     auto curtain = LayerColor::create({0, 0, 0, 255}, screenSize.width, screenSize.height);
     curtain->setOpacity(0);
-    Node* self = this;
+    BaseScene* self = this;
     // The fade goes to the opacity it already has: a 0.2 s pause before the screen leaves.
     curtain->runAction(Sequence::create({FadeTo::create(0.2f, 0), CallFunc::create([self, reload] {
                                              RefPtr<Node> keep(self);
                                              NativeManager::getInstance()->gaiScreenTracker("MainScene");
-                                             if (reload) callTopLayerReloadData();
-                                             callTopLayerNotReloadData();
+                                             self->tellOpenerClosed(reload);
                                              self->removeFromParent();
                                          })}));
     addChild(curtain);
 }
 
-void BaseScene::callTopLayerReloadData() {
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::TopReloadData);
-}
-
-void BaseScene::callTopLayerNotReloadData() {
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::NotReload);
+void BaseScene::tellOpenerClosed(bool towerChanged) {
+    // Taken first: the handler may remove this screen, and a second close must not answer again.
+    ClosedHandler handler = std::exchange(closedHandler, nullptr);
+    if (handler) handler(towerChanged);
 }

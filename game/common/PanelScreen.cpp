@@ -64,6 +64,6 @@ void PanelScreen::closeWithAnimation() {
 
 void PanelScreen::closeLayer() {
     RefPtr<Node> keep(this);
-    callTopLayerNotReloadData();
+    tellOpenerClosed(false);
     removeFromParent();
 }

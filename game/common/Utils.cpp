@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "game/common/TowerPrompts.h"
 #include "game/services/GameEvents.h"
 #include "game/state/TicketPrices.h"
 
@@ -111,11 +112,15 @@ engine::Size Utils::getVisibleSize() {
 }
 
 void Utils::showMainSceneAlert(std::string text) {
-    dispatcher().dispatchCustomEvent(GameEvents::ShowAlert, engine::Value(std::move(text)));
+    TowerPrompts::alert(std::move(text));
 }
 
 void Utils::showMainSceneTicketAlert() {
-    dispatcher().dispatchCustomEvent(GameEvents::ShowTicketAlert);
+    TowerPrompts::ticketShortage();
+}
+
+void Utils::openMainSceneTicketStore() {
+    TowerPrompts::ticketStore();
 }
 
 void Utils::underTutorialRestart() {

@@ -36,9 +36,10 @@ class Utils {
     static int getRandomInt(int lo, int hi);                   // [lo, hi]
     static int getRandomCheatNum(std::vector<float> weights);  // index i with probability w[i] / Σw
 
-    // Ask the main scene or the tutorial overlay to act.
+    // Ask the main scene (TowerPrompts) or the tutorial overlay to act.
     static void showMainSceneAlert(std::string text);
     static void showMainSceneTicketAlert();
+    static void openMainSceneTicketStore();
     static void underTutorialRestart();
     static void undertutorialReady();
 

@@ -5,15 +5,7 @@
 namespace GameEvents {
 
 inline constexpr const char* MainTimer = "MainTimer";  // every second of the sales clock
-inline constexpr const char* TopReloadData = "TopReloadData";
-inline constexpr const char* NotReload = "notReload";
-inline constexpr const char* AddNews = "addNewsListener";            // news text
-inline constexpr const char* HeaderButtonCall = "headerButtonCall";  // mode "0"…"3"
 inline constexpr const char* MiddleStory = "middleStoryListener";
-inline constexpr const char* TableTouchEnable = "tableTouchEnableListener";  // bool
-inline constexpr const char* ShowAlert = "ShowAlertListener";                // alert text
-inline constexpr const char* ShowTicketAlert = "showTicketAlert";
-inline constexpr const char* ShowAppWebWall = "showAppWebWall";
 inline constexpr const char* ShareEnd = "shareEND";  // share target
 inline constexpr const char* ShowNextTutorialCall = "showNextTutorialCallListner";
 inline constexpr const char* TutoListener = "tutoListener";

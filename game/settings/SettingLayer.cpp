@@ -10,10 +10,12 @@
 #include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
 #include "game/common/PressButton.h"
+#include "game/common/Utils.h"
 #include "game/services/AppConfig.h"
 #include "game/services/NativeManager.h"
 #include "game/settings/SettingScreens.h"
 #include "game/state/DataManager.h"
+#include "game/state/VerbResult.h"
 
 using namespace engine;
 using engine::ui::Button;
@@ -51,9 +53,10 @@ bool SettingLayer::init() {
         if (on) on->setTag(kOnTag);
     for (Button* off : {notiOffButton, bgmOffButton, seOffButton})
         if (off) off->setTag(kOffTag);
-    showSwitch(notiOnButton, notiOffButton, data().getIsNoti());
-    showSwitch(bgmOnButton, bgmOffButton, data().getIsBGM());
-    showSwitch(seOnButton, seOffButton, data().getIsSE());
+    const PlayerSettings switches = data().playerSettings();
+    showSwitch(notiOnButton, notiOffButton, switches.notifications());
+    showSwitch(bgmOnButton, bgmOffButton, switches.music());
+    showSwitch(seOnButton, seOffButton, switches.soundEffects());
 
     if (Button* review = attach(*layout, "Button_review", &SettingLayer::reviewCallback);
         review && data().getIsReview()) {
@@ -88,11 +91,15 @@ void SettingLayer::showSwitch(Button* on, Button* off, bool value) {
 }
 
 void SettingLayer::flipSwitch(Ref* sender, Widget::TouchEventType type, Button* on, Button* off,
-                              std::function<void(bool)> save) {
+                              std::function<VerbResult(bool)> save) {
     PressButton::press(sender, type,
                        [on, off, save = std::move(save)](Button& tapped) {
                            const bool value = tapped.getTag() == kOffTag;
-                           save(value);
+                           // A switch the store did not take stays as it was: the screen shows what is saved.
+                           if (!save(value).isDone()) {
+                               Utils::showMainSceneAlert(kNotSavedText);
+                               return;
+                           }
                            showSwitch(on, off, value);
                        },
                        {.owner = this});
@@ -100,26 +107,31 @@ void SettingLayer::flipSwitch(Ref* sender, Widget::TouchEventType type, Button* 
 
 void SettingLayer::bgmCallback(Ref* sender, Widget::TouchEventType type) {
     flipSwitch(sender, type, bgmOnButton, bgmOffButton, [](bool on) {
-        data().setIsBGM(on);
+        VerbResult saved = data().playerSettings().setMusic(on);
+        if (!saved.isDone()) return saved;
         // Whatever played before, the music comes back as the main theme.
         if (on)
             AudioManager::getInstance()->playBgm(AudioManager::Main, true);
         else
             AudioManager::getInstance()->stopBgm();
+        return saved;
     });
 }
 
 void SettingLayer::seCallback(Ref* sender, Widget::TouchEventType type) {
     // Effects already playing (a looping fever sound) run on; the switch silences the next ones.
-    flipSwitch(sender, type, seOnButton, seOffButton, [](bool on) { data().setIsSE(on); });
+    flipSwitch(sender, type, seOnButton, seOffButton,
+               [](bool on) { return data().playerSettings().setSoundEffects(on); });
 }
 
 void SettingLayer::notiCallback(Ref* sender, Widget::TouchEventType type) {
     flipSwitch(sender, type, notiOnButton, notiOffButton, [](bool on) {
-        data().setIsNoti(on);
+        VerbResult saved = data().playerSettings().setNotifications(on);
+        if (!saved.isDone()) return saved;
         char label[32];
         std::snprintf(label, sizeof label, "isOn = %d", on ? 1 : 0);
         track("Notification", label);
+        return saved;
     });
 }
 
@@ -166,6 +178,6 @@ void SettingLayer::playBackCallback(Ref* sender, Widget::TouchEventType type) {
 
 void SettingLayer::closeLayer() {
     // Notifications switched off stop here, including those scheduled before.
-    if (!data().getIsNoti()) NativeManager::getInstance()->cancelAllLocalPush();
+    if (!data().playerSettings().notifications()) NativeManager::getInstance()->cancelAllLocalPush();
     PanelScreen::closeLayer();
 }

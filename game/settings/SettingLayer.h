@@ -4,6 +4,7 @@
 
 #include "engine/ui/Widget.h"
 #include "game/common/PanelScreen.h"
+#include "game/state/VerbResult.h"
 
 namespace engine {
 class Node;
@@ -15,7 +16,8 @@ class Button;
 // The settings over the tower: switches for music, sound effects and notifications (each a pair of
 // buttons in one place, "on" shown while the setting is on), the review button that opens the store
 // page once and earns a reward, and the ways to the how-to pages and the story replay list. Every
-// switch is saved at once; turning notifications off cancels the scheduled ones when the screen closes.
+// switch is saved at once; one the store did not take stays as it was and the player is told. Turning
+// notifications off cancels the scheduled ones when the screen closes.
 class SettingLayer : public PanelScreen {
   public:
     // The tag of a switch's "on" button; the "off" button has 0. A tap sets the switch to (tag is 0).
@@ -41,7 +43,7 @@ class SettingLayer : public PanelScreen {
     using Handler = void (SettingLayer::*)(engine::Ref*, engine::ui::Widget::TouchEventType);
     engine::ui::Button* attach(engine::Node& layout, const char* name, Handler handler);
     void flipSwitch(engine::Ref* sender, engine::ui::Widget::TouchEventType type, engine::ui::Button* on,
-                    engine::ui::Button* off, std::function<void(bool)> save);
+                    engine::ui::Button* off, std::function<VerbResult(bool)> save);
     static void showSwitch(engine::ui::Button* on, engine::ui::Button* off, bool value);
 
     engine::ui::Button* notiOnButton = nullptr;

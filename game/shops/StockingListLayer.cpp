@@ -810,7 +810,7 @@ void StockingListLayer::closeLayer() {
 }
 
 void StockingListLayer::openPurchase() {
-    dispatcher()->dispatchCustomEvent(GameEvents::HeaderButtonCall, "1");
+    Utils::openMainSceneTicketStore();
 }
 
 void StockingListLayer::closeButtonCallback(engine::Ref* sender, Widget::TouchEventType type) {

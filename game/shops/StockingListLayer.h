@@ -111,7 +111,7 @@ class StockingListLayer : public BaseScene {
     float ticketLabelScaleY = 0.55f;
     int ticketLabelOffsetY = 13;
     bool closing = false;
-    // Closing has begun (animation or close()); a second close would send "notReload" twice.
+    // Closing has begun (animation or close()); a second close would answer the opener twice.
     bool leaving = false;
     ActiveLine activeLine;
     std::vector<engine::RefPtr<engine::EventListener>> lineListeners;

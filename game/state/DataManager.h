@@ -14,6 +14,7 @@
 #include "game/state/Fever.h"
 #include "game/state/GameConfig.h"
 #include "game/state/Rewards.h"
+#include "game/state/PlayerSettings.h"
 #include "game/state/Shop.h"
 #include "game/state/Tutorial.h"
 #include "game/state/ShopBook.h"
@@ -51,6 +52,8 @@ class DataManager {
     Tutorial& tutorial() { return tutorial_; }
     // Fever time in the lobby.
     Fever& fever() { return fever_; }
+    // The player's switches and how far the opening and the story were seen.
+    PlayerSettings playerSettings() { return PlayerSettings(*this); }
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;

@@ -27,7 +27,7 @@ std::optional<DataManager::AwaySales> DataManager::takeAwaySales() {
 
 void DataManager::addNewsString(std::string text) {
     if (getTutorialType() != TutorialEnd) return;
-    state_engine::dispatch(GameEvents::AddNews, engine::Value(std::move(text)));
+    changes_.publish(change::News{std::move(text)});
 }
 
 void DataManager::setDelayReload(float delay) {
@@ -38,5 +38,5 @@ void DataManager::setDelayReload(float delay) {
 void DataManager::delayReload(float /*dt*/) {
     if (!reloadPending_) return;
     reloadPending_ = false;
-    state_engine::dispatch(GameEvents::TopReloadData);
+    changes_.publish(change::TowerReload{});
 }

@@ -133,12 +133,11 @@ void LoginBonusLayer::okButtonCallback(engine::Ref* sender, Widget::TouchEventTy
                        [this](engine::ui::Button&) {
                            closeAnimation([this] {
                                engine::RefPtr<LoginBonusLayer> keep(this);
-                               engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-                                   GameEvents::NotReload);
+                               if (auto closed = std::exchange(closedHandler, nullptr)) closed();
                                removeFromParent();
                            });
                        },
-                       // The card goes away: a second OK during the close would send "notReload" twice.
+                       // The card goes away: a second OK during the close would answer the opener twice.
                        {.owner = this, .reenable = false});
 }
 

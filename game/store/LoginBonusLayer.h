@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "engine/render/LayerColor.h"
 #include "engine/ui/Widget.h"
@@ -24,6 +25,8 @@ class LoginBonusLayer : public engine::LayerColor {
     void giveTicket();
     void okButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void closeAnimation(std::function<void()> done);
+    // What the card tells its opener when it has closed.
+    void setClosedHandler(std::function<void()> handler) { closedHandler = std::move(handler); }
 
     bool isTicketGiven() const { return ticketGiven; }
     // The card's field stamped today, 1…5.
@@ -33,4 +36,5 @@ class LoginBonusLayer : public engine::LayerColor {
     bool ticketGiven = false;
     int stampDay = 1;
     engine::Node* baseLayer = nullptr;
+    std::function<void()> closedHandler;
 };

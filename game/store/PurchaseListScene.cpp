@@ -235,7 +235,7 @@ void PurchaseListScene::closeButtonCallback(engine::Ref* sender, Widget::TouchEv
 }
 
 void PurchaseListScene::closeLayer() {
-    // The back key during the close animation would send "notReload" twice.
+    // The back key during the close animation would answer the opener twice.
     if (leaving) return;
     leaving = true;
     runAction(ActionAnimation::closeAnimation([this] {

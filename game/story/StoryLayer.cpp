@@ -16,9 +16,11 @@
 #include "game/common/AudioManager.h"
 #include "game/common/PressButton.h"
 #include "game/common/SceneRouter.h"
+#include "game/common/Utils.h"
 #include "game/monetisation/AdManager.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/state/VerbResult.h"
 #include "game/story/StoryCast.h"
 #include "game/story/StoryPictures.h"
 #include "game/story/StoryScript.h"
@@ -120,7 +122,8 @@ bool StoryLayer::init(bool memories, int index) {
     readStoryJson(episode);
     // An episode counts once: the prologue seen again after the game was killed before the tower (the
     // opening is not marked as ended yet) must not push the milestone gate past an unseen episode.
-    if (!isMemories && dm->getEndStoryIndex() == episode) dm->setEndStoryIndexPlusOne();
+    if (!isMemories && dm->playerSettings().markEpisodeSeen(episode).isNotSaved())
+        Utils::showMainSceneAlert(kNotSavedText);
     return true;
 }
 

@@ -335,7 +335,7 @@ void CraneLayer::showBuilding() {
         data().cancelDelayReload();
         completing = false;
         addFloorSeId = 0;
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::TopReloadData);
+        data().changes().publish(change::TowerReload{});
     };
     engine::RefPtr<engine::Node> building = engine::LayoutLoader::createNode("Layer_billding.csb");
     auto timeline = engine::LayoutLoader::createTimeline("Layer_billding.csb");
@@ -378,6 +378,5 @@ std::string CraneLayer::getRankText() {
 }
 
 void CraneLayer::openPurchase() {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::HeaderButtonCall,
-                                                                               "1");
+    Utils::openMainSceneTicketStore();
 }

@@ -15,7 +15,6 @@
 #include "game/common/GameText.h"
 #include "game/common/PressButton.h"
 #include "game/common/Utils.h"
-#include "game/services/GameEvents.h"
 #include "game/state/DataManager.h"
 
 using namespace engine;
@@ -141,13 +140,8 @@ bool InfoBarLayer::init() {
         addChild(emitter, 1);
     }
 
-    auto listener = EventListenerCustom::create(GameEvents::AddNews, [this](EventCustom& event) {
-        if (event.value)
-            addNewsText(event.value->asString());
-        else if (event.text)
-            addNewsText(event.text);
-    });
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    newsFeed = DataManager::getInstance()->changes().on<change::News>(
+        [this](const change::News& news) { addNewsText(news.text); });
     return true;
 }
 
@@ -194,31 +188,28 @@ void InfoBarLayer::ticketUpdate(float) {
 }
 
 void InfoBarLayer::pushButton(Ref* sender, ui::Widget::TouchEventType type, PressButton::Phase phase,
-                              int mode) {
-    PressButton::press(sender, type, [this, mode](ui::Button&) { headerButtonCallMode(mode); },
-                       {.phase = phase});
+                              HeaderButton button) {
+    PressButton::press(sender, type, [this, button](ui::Button&) { pressButton(button); }, {.phase = phase});
 }
 
 void InfoBarLayer::headerMoneyButtonCallback(Ref* sender, ui::Widget::TouchEventType type) {
-    pushButton(sender, type, PressButton::Phase::Began, 0);
+    pushButton(sender, type, PressButton::Phase::Began, HeaderButton::CoinStore);
 }
 
 void InfoBarLayer::headerTicketButtonCallback(Ref* sender, ui::Widget::TouchEventType type) {
-    pushButton(sender, type, PressButton::Phase::Began, 1);
+    pushButton(sender, type, PressButton::Phase::Began, HeaderButton::TicketStore);
 }
 
 void InfoBarLayer::headerSettingButtonCallback(Ref* sender, ui::Widget::TouchEventType type) {
-    pushButton(sender, type, PressButton::Phase::Began, 2);
+    pushButton(sender, type, PressButton::Phase::Began, HeaderButton::Settings);
 }
 
 void InfoBarLayer::headerPagedownButtonCallback(Ref* sender, ui::Widget::TouchEventType type) {
-    pushButton(sender, type, PressButton::Phase::Any, 3);
+    pushButton(sender, type, PressButton::Phase::Any, HeaderButton::PageDown);
 }
 
-void InfoBarLayer::headerButtonCallMode(int mode) {
-    const std::string text = std::to_string(mode);
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::HeaderButtonCall,
-                                                                       text.c_str());
+void InfoBarLayer::pressButton(HeaderButton button) {
+    if (buttonHandler) buttonHandler(button);
 }
 
 void InfoBarLayer::addNewsText(std::string text) {

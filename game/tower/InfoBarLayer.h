@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/LayerColor.h"
 #include "engine/ui/Widget.h"
 #include "game/common/PressButton.h"
+#include "game/state/ChangeFeed.h"
 
 namespace engine {
 class Label;
@@ -15,12 +18,18 @@ class Text;
 }
 }  // namespace engine
 
+// The header's four buttons.
+enum class HeaderButton { CoinStore, TicketStore, Settings, PageDown };
+
 // The header bar over the tower: rolling coin and ticket counters with their coin bursts, the four
-// header buttons and the news ticker. It never changes game state; it reads DataManager every frame
-// and talks to the main scene only through "headerButtonCall".
+// header buttons and the news ticker. It never changes game state; it reads DataManager every frame,
+// shows the news the state publishes, and hands a pressed button to whoever set the handler (the main
+// scene).
 class InfoBarLayer : public engine::LayerColor {
   public:
     static engine::RefPtr<InfoBarLayer> createInfoBarLayer();
+
+    void setButtonHandler(std::function<void(HeaderButton)> handler) { buttonHandler = std::move(handler); }
 
     using engine::LayerColor::init;
     bool init() override;
@@ -36,7 +45,7 @@ class InfoBarLayer : public engine::LayerColor {
     void headerTicketButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void headerSettingButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void headerPagedownButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
-    void headerButtonCallMode(int mode);
+    void pressButton(HeaderButton button);
 
     void addNewsText(std::string text);
     void checkNewsList();
@@ -52,10 +61,11 @@ class InfoBarLayer : public engine::LayerColor {
     engine::ParticleSystem* getTicketEmitter() const { return ticketEmitter; }
     engine::Node* getNewsBar() const { return newsBar; }
     engine::ui::Text* getNewsText() const { return newsText; }
+    engine::LayerColor* getDimLayer() const { return dimLayer; }
 
   private:
     void pushButton(engine::Ref* sender, engine::ui::Widget::TouchEventType type, PressButton::Phase phase,
-                    int mode);
+                    HeaderButton button);
 
     engine::LayerColor* dimLayer = nullptr;
     engine::Label* moneyLabel = nullptr;
@@ -68,4 +78,6 @@ class InfoBarLayer : public engine::LayerColor {
     engine::ui::Text* newsText = nullptr;
     std::vector<std::string> newsQueue;
     bool newsShowing = false;
+    ChangeFeed::Subscription newsFeed;
+    std::function<void(HeaderButton)> buttonHandler;
 };

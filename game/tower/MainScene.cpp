@@ -15,6 +15,7 @@
 #include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
 #include "game/common/ModalGuard.h"
+#include "game/common/TowerPrompts.h"
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
@@ -24,6 +25,7 @@
 #include "game/shops/ShopSelectScene.h"
 #include "game/shops/StockingListLayer.h"
 #include "game/state/DataManager.h"
+#include "game/state/VerbResult.h"
 #include "game/store/LoginBonusLayer.h"
 #include "game/store/PurchaseListScene.h"
 #include "game/story/UnderTutorialLayer.h"
@@ -88,6 +90,7 @@ bool MainScene::init() {
     bar->setContentSize({visibleSize.width, 211});
     bar->setPosition(0, 130);
     infoBar = bar.get();
+    infoBar->setButtonHandler([this](HeaderButton button) { onHeaderButton(button); });
     headerBackdrop->addChild(bar);
 
     auto container = Node::create();
@@ -131,8 +134,8 @@ bool MainScene::init() {
 
     if (dm()->getisOpeningEnd() && dm()->getTutorialType() == TutorialEnd) {
         showLoginBonusLayer();
-    } else {
-        dm()->openingEnd();
+    } else if (dm()->playerSettings().finishOpening().isNotSaved()) {
+        showAlert(kNotSavedText);
     }
     // Lessons only while the tutorial is unfinished, whatever the opening flag says; a lesson resumed
     // after a restart or a return first takes the tower as it finds it.
@@ -166,21 +169,6 @@ void MainScene::registerListeners() {
     };
     const Entry entries[] = {
         {GameEvents::MainTimer, [this](EventCustom&) { showWelcomeBack(); }},
-        {GameEvents::TopReloadData, [this](EventCustom&) { reloadData(0); }},
-        {GameEvents::NotReload,
-         [this](EventCustom&) {
-             openIsOtherViewMode(false);
-             if (dm()->getTutorialType() == TutorialFresh) {
-                 tutorialSetIsTouch(false);
-                 tutorialReStart();
-                 dm()->setTutorialType(TutorialStarted);
-             }
-         }},
-        {GameEvents::HeaderButtonCall,
-         [this](EventCustom& e) { onHeaderButtonCall(std::atoi(eventText(e).c_str())); }},
-        {GameEvents::ShowTicketAlert, [this](EventCustom&) { showTicketAlert(); }},
-        {GameEvents::ShowAlert, [this](EventCustom& e) { showAlert(eventText(e)); }},
-        {GameEvents::ShowAppWebWall, [this](EventCustom&) { showAppWebWall(); }},
         {GameEvents::ShareEnd,
          [this](EventCustom& e) {
              if (dm()->getShareLocalType() != ShareLocalTypeRank) return;
@@ -205,11 +193,6 @@ void MainScene::registerListeners() {
         {GameEvents::UnderTutorialRestart, [this](EventCustom&) { tutorialReStart(); }},
         {GameEvents::UnderTutorialReady, [this](EventCustom&) { tutorialReady(); }},
         {GameEvents::MiddleStory, [this](EventCustom&) { showMiddleStoryLayer(); }},
-        {GameEvents::TableTouchEnable,
-         [this](EventCustom& e) {
-             const bool enable = e.value ? e.value->asBool() : (e.text && std::atoi(e.text) != 0);
-             towerTable->setTouchEnabled(enable);
-         }},
     };
     for (const Entry& entry : entries) {
         dispatcher()->addEventListenerWithSceneGraphPriority(
@@ -228,6 +211,12 @@ void MainScene::registerListeners() {
             feverStart();
         else
             feverEnd();
+    });
+    towerReloads = dm()->changes().on<change::TowerReload>([this](const change::TowerReload&) { reloadData(0); });
+    prompts = TowerPrompts::answerWith({
+        .alert = [this](std::string text) { showAlert(std::move(text)); },
+        .ticketShortage = [this] { showTicketAlert(); },
+        .ticketStore = [this] { onHeaderButton(HeaderButton::TicketStore); },
     });
 }
 
@@ -280,6 +269,7 @@ void MainScene::showLoginBonusLayer() {
     }
     openIsOtherViewMode(true);
     LoginBonusLayer* card = bonus.get();
+    card->setClosedHandler([this] { subScreenClosed(false); });
     addChild(std::move(bonus), 5);
     card->show();
 }
@@ -342,32 +332,45 @@ void MainScene::showBanner(float) {
     AdManager::getInstance()->showBannerAd();
 }
 
-void MainScene::onHeaderButtonCall(int mode) {
+void MainScene::onHeaderButton(HeaderButton button) {
     if (dm()->getTutorialType() != TutorialEnd) return;
-    if (mode != 3 && ModalGuard::isOpen(*this)) return;
-    switch (mode) {
-        case 0:
+    if (button != HeaderButton::PageDown && ModalGuard::isOpen(*this)) return;
+    switch (button) {
+        case HeaderButton::CoinStore:
             showPurchaseListScene(false);
             break;
-        case 1:
+        case HeaderButton::TicketStore:
             showPurchaseListScene(true);
             break;
-        case 2:
+        case HeaderButton::Settings:
             if (RefPtr<SettingLayer> settings = SettingLayer::create()) {
                 openIsOtherViewMode(true);
                 openSubScreen(std::move(settings));
             }
             break;
-        case 3:
+        case HeaderButton::PageDown:
             towerTable->setContentOffset({0, 0}, false);
-            break;
-        default:
             break;
     }
 }
 
-void MainScene::openSubScreen(RefPtr<Node> screen) {
+void MainScene::subScreenClosed(bool towerChanged) {
+    if (towerChanged) reloadData(0);
+    openIsOtherViewMode(false);
+    if (dm()->getTutorialType() == TutorialFresh) {
+        tutorialSetIsTouch(false);
+        tutorialReStart();
+        dm()->setTutorialType(TutorialStarted);
+    }
+}
+
+BaseScene::ClosedHandler MainScene::subScreenClosedHandler() {
+    return [this](bool towerChanged) { subScreenClosed(towerChanged); };
+}
+
+void MainScene::openSubScreen(RefPtr<BaseScene> screen) {
     if (!screen) return;
+    screen->setClosedHandler(subScreenClosedHandler());
     ModalGuard::markOpen(*screen);
     screen->setPosition(0, 100);
     screen->setScale(0);

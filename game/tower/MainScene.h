@@ -9,6 +9,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
+#include "game/common/BaseScene.h"
+#include "game/common/TowerPrompts.h"
 #include "game/state/ChangeFeed.h"
 #include "game/state/Shop.h"
 
@@ -22,10 +24,12 @@ class WebView;
 }  // namespace engine
 
 class InfoBarLayer;
+enum class HeaderButton;
 class UnderTutorialLayer;
 
 // The game's one main screen: the tower as a bottom-up table (lobby, one row per floor, roof) under the
-// header bar. Sub-screens open on top of it and close back to it; it listens to the game's custom events
+// header bar. Sub-screens open on top of it and answer it through the callbacks it gives them; it listens
+// to the state's typed changes and to the custom events not yet replaced by them,
 // and keeps only presentation state (all game state goes through DataManager).
 class MainScene : public engine::Node, public engine::TableViewDataSource, public engine::TableViewDelegate {
   public:
@@ -87,10 +91,13 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
 
   private:
     void registerListeners();
-    void onHeaderButtonCall(int mode);
+    void onHeaderButton(HeaderButton button);
     void showTicketAlert();
     void showWelcomeBack();
-    void openSubScreen(engine::RefPtr<engine::Node> screen);
+    // A sub-screen opened over the tower answers here when it leaves.
+    void subScreenClosed(bool towerChanged);
+    BaseScene::ClosedHandler subScreenClosedHandler();
+    void openSubScreen(engine::RefPtr<BaseScene> screen);
     void hideFingerIcon();
     engine::RefPtr<engine::Node> createLobbyContent();
     engine::RefPtr<engine::Node> createFloorContent(int floor);
@@ -118,4 +125,6 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     engine::Node* fingerIcon = nullptr;
     bool middleStoryPlaying = false;
     ChangeFeed::Subscription floorsAdded;
+    ChangeFeed::Subscription towerReloads;
+    TowerPrompts::Answering prompts;
 };

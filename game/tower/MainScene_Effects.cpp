@@ -232,6 +232,7 @@ void MainScene::zoomCallback(Ref* sender, ui::Widget::TouchEventType type) {
             if (!zoom) return;
             openIsOtherViewMode(true);
             ZoomScene* view = zoom.get();
+            view->setClosedHandler(subScreenClosedHandler());
             view->setOpacity(0);
             addChild(std::move(zoom), 5);
             view->fadeInAnimation();

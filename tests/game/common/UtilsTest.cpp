@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "game/common/Utils.h"
+#include "tests/game/common/HeardPrompts.h"
 #include "tests/game/state/StateTestBase.h"
 
 namespace {
@@ -85,17 +86,26 @@ TEST_F(UtilsWithGame, RandomHelpersStayInRangeAndFollowTheirWeights) {
     EXPECT_NEAR(ones, 750, 60);
 }
 
-TEST_F(UtilsWithGame, EventHelpersPostTheirEvents) {
-    for (const char* name : {"ShowAlertListener", "showTicketAlert", "underTutorialReStartListener",
-                             "underTutorialReadyListener"}) {
-        events.listen(name);
+TEST_F(UtilsWithGame, TheTowerHelpersReachWhoeverAnswersLast) {
+    for (const char* name : {"underTutorialReStartListener", "underTutorialReadyListener"}) events.listen(name);
+    Utils::showMainSceneAlert("nobody hears this");
+    EXPECT_TRUE(logContains("nobody answers the alert"));
+    lh_test::HeardPrompts first;
+    {
+        lh_test::HeardPrompts second;
+        Utils::showMainSceneAlert("所持金が足りません");
+        Utils::showMainSceneTicketAlert();
+        Utils::openMainSceneTicketStore();
+        EXPECT_EQ(second.alerts, std::vector<std::string>{"所持金が足りません"});
+        EXPECT_EQ(second.ticketShortages, 1);
+        EXPECT_EQ(second.ticketStores, 1);
     }
-    Utils::showMainSceneAlert("所持金が足りません");
-    Utils::showMainSceneTicketAlert();
+    // The one that started first answers once the later one has gone, not before.
+    EXPECT_TRUE(first.alerts.empty());
+    Utils::showMainSceneAlert("again");
+    EXPECT_EQ(first.alerts, std::vector<std::string>{"again"});
     Utils::underTutorialRestart();
     Utils::undertutorialReady();
-    EXPECT_EQ(events.data("ShowAlertListener"), std::vector<std::string>{"所持金が足りません"});
-    EXPECT_EQ(events.count("showTicketAlert"), 1);
     EXPECT_EQ(events.count("underTutorialReStartListener"), 1);
     EXPECT_EQ(events.count("underTutorialReadyListener"), 1);
 }

@@ -13,6 +13,7 @@
 #include "game/monetisation/WeightedDraw.h"
 #include "platform/desktop/ads/DesktopAdNetworks.h"
 #include "platform/desktop/native/DesktopNativeBackend.h"
+#include "tests/game/common/HeardPrompts.h"
 #include "tests/game/monetisation/MonetisationFixture.h"
 
 using ::testing::ElementsAre;
@@ -90,13 +91,13 @@ class RecordingPresenter : public DesktopAdPresenter {
 
 class AdFlowTest : public MonetisationFixture {
   protected:
+    lh_test::HeardPrompts prompts;  // the alerts the flow asks the tower for
     void SetUp() override {
         MonetisationFixture::SetUp();
         AdNetworks::install(makeDesktopAdNetworks(presenter));
         AdUtils::getInstance()->initAd();
         frame();  // AdColony's zones become available
         events.listen("showMovieAlert");
-        events.listen("ShowAlertListener");
     }
 
     void load(const std::string& document) {
@@ -211,11 +212,11 @@ TEST_F(AdFlowTest, AnAdColonyRewardPaysOnceAFifthOfASecondLater) {
     presenter.endMovie(true);
     EXPECT_FALSE(AdUtils::getInstance()->isMoviePlaying());
     frame(0.1f);
-    EXPECT_EQ(events.count("ShowAlertListener"), 0);
+    EXPECT_TRUE(prompts.alerts.empty());
     frame(0.15f);
     const int n = movieReward();
     ASSERT_GT(n, 0);
-    EXPECT_THAT(events.data("ShowAlertListener"),
+    EXPECT_THAT(prompts.alerts,
                 ElementsAre("チケットを" + std::to_string(n) + "枚ゲット！！！"));
     EXPECT_EQ(tickets(), before + n);
     frame(1.0f);
@@ -229,7 +230,7 @@ TEST_F(AdFlowTest, AnAdColonyMovieClosedEarlyDrawsAgain) {
     presenter.shown.clear();
     utils->onAdColonyV4VCReward(false, "", 0);
     EXPECT_EQ(presenter.shown.size(), 1u);  // a new movie, from AdColony or its fallbacks
-    EXPECT_EQ(events.count("ShowAlertListener"), 0);
+    EXPECT_TRUE(prompts.alerts.empty());
 }
 
 TEST_F(AdFlowTest, AnAppliPromotionMoviePaysOneTicketAtOnceAndTheRewardLater) {
@@ -247,7 +248,7 @@ TEST_F(AdFlowTest, AnAppliPromotionMoviePaysOneTicketAtOnceAndTheRewardLater) {
     frame(0.25f);
     const int n = movieReward();
     EXPECT_EQ(tickets(), before + 1 + n);
-    EXPECT_THAT(events.data("ShowAlertListener"),
+    EXPECT_THAT(prompts.alerts,
                 ElementsAre("チケットを" + std::to_string(n) + "枚ゲット！！！"));
 }
 
@@ -258,7 +259,7 @@ TEST_F(AdFlowTest, TwoRewardsInsideAFifthOfASecondAreBothPaid) {
     AdUtils::getInstance()->delayShowAlert();
     frame(0.3f);
     EXPECT_EQ(tickets(), before + 2 * movieReward());
-    EXPECT_EQ(events.count("ShowAlertListener"), 2);
+    EXPECT_EQ(prompts.alerts.size(), 2u);
 }
 
 TEST_F(AdFlowTest, AdColonyAvailabilityFollowsItsReports) {

@@ -10,6 +10,7 @@
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/monetisation/PurchaseResultHandler.h"
 #include "platform/desktop/billing/DesktopConsumableItemStore.h"
+#include "tests/game/common/HeardPrompts.h"
 #include "tests/game/monetisation/MonetisationFixture.h"
 
 using ::testing::ElementsAre;
@@ -37,6 +38,7 @@ TEST(PriceOfText, ReadsTheLeadingNumber) {
 // The purchase handler over the desktop store, whose confirmation the test answers.
 class PurchaseFlowTest : public MonetisationFixture {
   protected:
+    lh_test::HeardPrompts prompts;  // the alerts the flow asks the tower for
     struct Confirmation : DesktopPurchaseConfirmation {
         explicit Confirmation(PurchaseFlowTest* t) : test(t) {}
         void confirm(const ConsumableItem&, std::function<void(DesktopPurchaseOutcome)> done) override {
@@ -51,10 +53,9 @@ class PurchaseFlowTest : public MonetisationFixture {
             return std::make_unique<DesktopConsumableItemStore>(std::make_unique<Confirmation>(this));
         });
         PurchaseResultHandler::install();
-        events.listen("ShowAlertListener");
         cim()->requestConsumableItems(nullptr, nullptr);
         frame();
-        events.clear();
+        prompts.alerts.clear();
     }
 
     static ConsumableItemManager* cim() { return ConsumableItemManager::getInstance(); }
@@ -77,7 +78,7 @@ TEST_F(PurchaseFlowTest, ASuccessfulPurchaseCreditsThePackAndReportsTheSale) {
     EXPECT_EQ(tickets(), before);
     frame();  // consumed
     EXPECT_EQ(tickets(), before + 120);
-    EXPECT_EQ(events.count("ShowAlertListener"), 0);
+    EXPECT_TRUE(prompts.alerts.empty());
     const auto analytics = readLines("analytics.jsonl");
     ASSERT_FALSE(analytics.empty());
     EXPECT_THAT(analytics.back(), ::testing::HasSubstr("com.lanternhill.store.3"));
@@ -91,7 +92,7 @@ TEST_F(PurchaseFlowTest, APurchaseWhileBusyIsRefusedAtOnceWithoutAMessage) {
     cim()->purchase("com.lanternhill.store.1");
     EXPECT_TRUE(logContains("INVALID_STATUS"));
     frame();
-    EXPECT_EQ(events.count("ShowAlertListener"), 0);
+    EXPECT_TRUE(prompts.alerts.empty());
 }
 
 TEST_F(PurchaseFlowTest, EveryResultShowsItsMessage) {
@@ -107,16 +108,16 @@ TEST_F(PurchaseFlowTest, EveryResultShowsItsMessage) {
         {PurchaseResult::UNKNOWN, "ファミリーリンク機能で購入許可を求めています。"},
     };
     for (const auto& [result, message] : cases) {
-        events.clear();
+        prompts.alerts.clear();
         PurchaseResultHandler::onPurchaseResult(result, "com.lanternhill.store.1");
         if (message)
-            EXPECT_THAT(events.data("ShowAlertListener"), ElementsAre(message)) << purchaseResultName(result);
+            EXPECT_THAT(prompts.alerts, ElementsAre(message)) << purchaseResultName(result);
         else
-            EXPECT_EQ(events.count("ShowAlertListener"), 0) << purchaseResultName(result);
+            EXPECT_TRUE(prompts.alerts.empty()) << purchaseResultName(result);
     }
-    events.clear();
+    prompts.alerts.clear();
     PurchaseResultHandler::onPurchaseResult(static_cast<PurchaseResult>(9), "com.lanternhill.store.1");
-    EXPECT_EQ(events.count("ShowAlertListener"), 0);
+    EXPECT_TRUE(prompts.alerts.empty());
 }
 
 TEST_F(PurchaseFlowTest, AResultForAnUnknownItemCreditsNothing) {
@@ -135,7 +136,7 @@ TEST_F(PurchaseFlowTest, AFailedConsumptionIsRestoredAndCreditedThen) {
     frame();  // the restore consumes the pending pack
     EXPECT_EQ(tickets(), before + 55);
     EXPECT_EQ(cim()->getPlatform()->getBusyState(), ConsumableItemPlatform::Idle);
-    EXPECT_EQ(events.count("ShowAlertListener"), 0);
+    EXPECT_TRUE(prompts.alerts.empty());
 }
 
 TEST_F(PurchaseFlowTest, AFailureDuringTheRestoreIsARestoreFailure) {
@@ -145,7 +146,7 @@ TEST_F(PurchaseFlowTest, AFailureDuringTheRestoreIsARestoreFailure) {
     frame();
     frame();
     frame();
-    EXPECT_THAT(events.data("ShowAlertListener"), ElementsAre("リストアに失敗しました"));
+    EXPECT_THAT(prompts.alerts, ElementsAre("リストアに失敗しました"));
     EXPECT_EQ(cim()->getPlatform()->getBusyState(), ConsumableItemPlatform::Idle);
 }
 
@@ -158,7 +159,7 @@ TEST_F(PurchaseFlowTest, WithoutAConfirmationTheSettingChoosesTheOutcome) {
     engine::SettingsStore::getInstance().setStringForKey(DesktopConsumableItemStore::kOutcomeKey, "cancel");
     cim()->purchase("com.lanternhill.store.1");
     frame();
-    EXPECT_THAT(events.data("ShowAlertListener"), ElementsAre("課金がキャンセルされました"));
+    EXPECT_THAT(prompts.alerts, ElementsAre("課金がキャンセルされました"));
 }
 
 TEST_F(PurchaseFlowTest, IdsTheStoreDoesNotKnowAreReportedInvalid) {

@@ -4,6 +4,7 @@
 #include "engine/ui/LabelBMFont.h"
 #include "engine/ui/Text.h"
 #include "game/shops/StockingListLayer.h"
+#include "tests/game/common/HeardPrompts.h"
 #include "tests/game/shops/LoopFixture.h"
 
 namespace lh_test {
@@ -14,8 +15,12 @@ namespace {
 class StockingListLayerTest : public LoopFixture {
   protected:
     StockingListLayer* openFor(int floor) {
-        return open(StockingListLayer::create(dm().getBuildShops(floor)));
+        engine::RefPtr<StockingListLayer> screen = StockingListLayer::create(dm().getBuildShops(floor));
+        if (screen) screen->setClosedHandler([this](bool towerChanged) { closings.push_back(towerChanged); });
+        return open(std::move(screen));
     }
+    std::vector<bool> closings;  // what each screen told its opener when it closed
+    lh_test::HeardPrompts prompts;
 
     engine::Node* lineNode(StockingListLayer* screen, int index) {
         return screen->getChildByName("stock")->getChildByTag(StockingListLayer::kLineTagBase + index);
@@ -191,8 +196,6 @@ TEST_F(StockingListLayerTest, ALevelUpOutOfReachLooksGreyUntilTheCoinsAreThere) 
 
 TEST_F(StockingListLayerTest, ConfirmedDemolitionBlocksEveryFurtherPress) {
     writeFloor(1, Izakaya, Open, 1);
-    events.listen("TopReloadData");
-    events.listen("notReload");
     StockingListLayer* screen = openFor(1);
     ASSERT_TRUE(driver->tap("stock/btn_break"));
     driver->stepSeconds(0.3);
@@ -210,15 +213,13 @@ TEST_F(StockingListLayerTest, ConfirmedDemolitionBlocksEveryFurtherPress) {
     driver->stepSeconds(0.6);
     EXPECT_FALSE(onStage(screen));
     EXPECT_EQ(alertText(), "");
-    EXPECT_EQ(events.count("TopReloadData"), 1);
-    EXPECT_EQ(events.count("notReload"), 1);
+    EXPECT_EQ(closings, std::vector<bool>{true}) << "once, with the tower to redraw";
     EXPECT_EQ(dm().getBuildShops(1).state, Empty);
 }
 
 TEST_F(StockingListLayerTest, SkippingAnOrderWithoutTicketsOffersTheStore) {
     writeFloor(1, Izakaya, Ordering, 0, Stocking1, now());
     ASSERT_TRUE(dm().setTicketReduceTicket(dm().getNowTicket()));
-    events.listen("headerButtonCall");
     StockingListLayer* screen = openFor(1);
     tapNode(screen->getLineButton(0));
     driver->stepSeconds(0.3);
@@ -226,7 +227,7 @@ TEST_F(StockingListLayerTest, SkippingAnOrderWithoutTicketsOffersTheStore) {
     answerAlert(true);
     driver->stepSeconds(0.3);
     EXPECT_FALSE(onStage(screen));
-    EXPECT_EQ(events.data("headerButtonCall"), std::vector<std::string>{"1"});
+    EXPECT_EQ(prompts.ticketStores, 1);
     EXPECT_EQ(dm().getBuildShops(1).state, Ordering);
 }
 

@@ -17,7 +17,6 @@ class FloorConstructionTest : public lh_test::StateTestBase {
     void SetUp() override {
         StateTestBase::SetUp();
         dm().setTutorialType(TutorialEnd);
-        events.listen("addNewsListener");
     }
     // The construction's whole time and the second after it, on the sales clock.
     void runConstructionOut() { advanceSeconds(static_cast<int>(dm().getFloorConstructionRemaining()) + 1); }
@@ -25,8 +24,12 @@ class FloorConstructionTest : public lh_test::StateTestBase {
 
 TEST_F(FloorConstructionTest, ThePaidConstructionBecomesAFloorOnTheSalesClock) {
     std::vector<StateChange> heard;
+    std::vector<std::string> news;
     auto sub = dm().changes().listen([&](const StateChange& c) {
-        if (!std::holds_alternative<change::Second>(c)) heard.push_back(c);
+        if (const auto* line = std::get_if<change::News>(&c))
+            news.push_back(line->text);
+        else if (!std::holds_alternative<change::Second>(c))
+            heard.push_back(c);
     });
     const int64_t now = clock().now();
     ASSERT_TRUE(dm().startFloorConstruction().isDone());
@@ -48,7 +51,7 @@ TEST_F(FloorConstructionTest, ThePaidConstructionBecomesAFloorOnTheSalesClock) {
     ASSERT_EQ(heard.size(), 1u);
     ASSERT_TRUE(std::holds_alternative<change::FloorAdded>(heard[0]));
     EXPECT_EQ(std::get<change::FloorAdded>(heard[0]).floor, 4);
-    EXPECT_EQ(events.data("addNewsListener"), std::vector<std::string>{"5Fの増築が完了したよっ♡"});
+    EXPECT_EQ(news, std::vector<std::string>{"5Fの増築が完了したよっ♡"});
     EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"shop/AddFloor/4F"});
 
     advanceSeconds(5);

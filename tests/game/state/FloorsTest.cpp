@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/SettingsStore.h"
+#include "tests/game/state/HeardChanges.h"
 #include "tests/game/state/StateTestBase.h"
 
 namespace {
@@ -36,7 +37,8 @@ TEST_F(FloorsTest, RankTitleFollowsTheDisplayedHeight) {
 
 TEST_F(FloorsTest, PlayerBuiltFloorsReportTheRankFromTheHeightBeforeThem) {
     dm().setTutorialType(TutorialEnd);
-    events.listen("addNewsListener");
+    lh_test::Heard<change::News> news;
+    news.listen();
     setFloorCount(7);
     ASSERT_TRUE(dm().perseJsonData(lh_test::testConfigJson()));  // refreshes the cached title
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(dm().addFloor(false));
@@ -44,7 +46,7 @@ TEST_F(FloorsTest, PlayerBuiltFloorsReportTheRankFromTheHeightBeforeThem) {
     EXPECT_EQ(floorRecord(10), (Shop{.floor = 10}));
     EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"shop/AddFloor/8F", "shop/AddFloor/9F",
                                                            "shop/AddFloor/10F", "rank/up/噂のルーキー"}));
-    EXPECT_EQ(events.data("addNewsListener").back(), "11Fの増築が完了したよっ♡");
+    EXPECT_EQ(news.texts().back(), "11Fの増築が完了したよっ♡");
 }
 
 TEST_F(FloorsTest, TheTowerStopsAtNinetyNineStoreysAboveTheLobby) {

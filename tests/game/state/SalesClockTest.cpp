@@ -6,6 +6,7 @@
 #include "engine/base/SettingsStore.h"
 #include "game/services/NativeManager.h"
 #include "game/state/StoreKeys.h"
+#include "tests/game/state/HeardChanges.h"
 #include "tests/game/state/StateTestBase.h"
 
 namespace {
@@ -15,9 +16,9 @@ class SalesClockTest : public lh_test::StateTestBase {
     void SetUp() override {
         StateTestBase::SetUp();
         events.listen("MainTimer");
-        events.listen("TopReloadData");
-        events.listen("cellReload");
+        reloads.listen();
     }
+    lh_test::Heard<change::TowerReload> reloads;
 };
 
 TEST_F(SalesClockTest, EveryTickCreditsOneSecondOfEverySellingFloor) {
@@ -306,18 +307,19 @@ TEST_F(SalesClockTest, DelayedReloadFiresOnceUnlessCancelled) {
     dm().setDelayReload(1.0f);
     dm().cancelDelayReload();
     advanceSeconds(2);
-    EXPECT_EQ(events.count("TopReloadData"), 0);
+    EXPECT_EQ(reloads.count(), 0);
     dm().setDelayReload(1.0f);
     advanceSeconds(3);
-    EXPECT_EQ(events.count("TopReloadData"), 1);
+    EXPECT_EQ(reloads.count(), 1);
 }
 
 TEST_F(SalesClockTest, NewsIsPostedOnlyAfterTheTutorial) {
-    events.listen("addNewsListener");
+    lh_test::Heard<change::News> news;
+    news.listen();
     dm().addNewsString("during");
     dm().setTutorialType(TutorialEnd);
     dm().addNewsString("after");
-    EXPECT_EQ(events.data("addNewsListener"), std::vector<std::string>{"after"});
+    EXPECT_EQ(news.texts(), std::vector<std::string>{"after"});
 }
 
 TEST_F(SalesClockTest, ASecondDocumentDoesNotStartASecondClock) {

@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "tests/game/state/HeardChanges.h"
 #include "tests/game/state/StateTestBase.h"
 
 namespace {
@@ -12,7 +13,7 @@ class ShopLifecycleTest : public lh_test::StateTestBase {
   protected:
     void SetUp() override {
         StateTestBase::SetUp();
-        events.listen("addNewsListener");
+        news.listen();
         feed = dm().changes().listen([this](const StateChange& c) {
             if (const auto* f = std::get_if<change::Floor>(&c)) redrawn.push_back(f->floor);
             if (const auto* l = std::get_if<change::ShopLeveledUp>(&c)) leveledUp.push_back(l->floor);
@@ -22,6 +23,7 @@ class ShopLifecycleTest : public lh_test::StateTestBase {
     std::vector<int> redrawn;
     std::vector<int> leveledUp;
     ChangeFeed::Subscription feed;
+    lh_test::Heard<change::News> news;
 };
 
 TEST_F(ShopLifecycleTest, AFloorGoesFromBuildToSoldOutOnTheClock) {
@@ -65,7 +67,7 @@ TEST_F(ShopLifecycleTest, AFloorGoesFromBuildToSoldOutOnTheClock) {
     EXPECT_EQ(done.stockingType, StockingTypeNone);
     EXPECT_EQ(done.type, Izakaya);
 
-    EXPECT_EQ(events.data("addNewsListener"),
+    EXPECT_EQ(news.texts(),
               (std::vector<std::string>{"2F 居酒屋の開店準備が完了したよっ♡", "2F 居酒屋の発注完了したよっ♡",
                                         "2F 居酒屋の在庫がなくなっちゃった。。"}));
     EXPECT_EQ(analyticsEvents(),
@@ -98,7 +100,7 @@ TEST_F(ShopLifecycleTest, LevelUpCompletesOnlyAfterItsTimeHasPassed) {
     EXPECT_EQ(leveledUp, std::vector<int>{2});
     EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"shop/LevelUp/Start = 居酒屋 Level=1",
                                                            "shop/LevelUp/End 居酒屋 Level = 1"}));
-    EXPECT_EQ(events.data("addNewsListener"),
+    EXPECT_EQ(news.texts(),
               std::vector<std::string>{"3F 居酒屋のレベルアップが完了したよっ♡"});
 }
 
@@ -169,7 +171,7 @@ TEST_F(ShopLifecycleTest, SwitchesAndTutorialGateOnlyTheirOwnOutputs) {
     dm().setShopStock(floorRecord(1));
     EXPECT_EQ(played, 5);
     EXPECT_TRUE(readLines("notifications.jsonl").empty());
-    EXPECT_EQ(events.count("addNewsListener"), 0);
+    EXPECT_EQ(news.count(), 0);
     EXPECT_EQ(analyticsEvents().size(), 3u);
     EXPECT_EQ(redrawn, std::vector<int>{1});
 }

@@ -9,6 +9,7 @@
 #include "game/services/GameEvents.h"
 #include "game/store/LoginBonusLayer.h"
 #include "game/state/VerbResult.h"
+#include "tests/game/common/HeardPrompts.h"
 #include "tests/game/shops/LoopFixture.h"
 #include "tests/game/state/StateTestBase.h"
 
@@ -28,7 +29,6 @@ class LoginBonusLayerTest : public LoopFixture {
         dm().setTicketPulusTicket(5);
         AudioManager::resetInstance();
         engine::AudioEngine::getInstance().reset();
-        events.listen(GameEvents::NotReload);
     }
     void TearDown() override {
         LoopFixture::TearDown();
@@ -40,11 +40,13 @@ class LoginBonusLayerTest : public LoopFixture {
         for (int i = 0; i < 5; ++i) rows[1]["loginBonus"][std::to_string(i + 1).c_str()] = 10 * (i + 1);
     }
 
+    int closed = 0;  // how often a card told its opener it closed
     LoginBonusLayer* openCard() {
         auto layer = LoginBonusLayer::create();
         LoginBonusLayer* raw = layer.get();
         if (!raw) return nullptr;
         keepAlive.emplace_back(raw);
+        raw->setClosedHandler([this] { ++closed; });
         scene->addChild(std::move(layer), 5);
         raw->show();
         return raw;
@@ -128,7 +130,7 @@ TEST_F(LoginBonusLayerTest, DayFiveComesWithFourStampsAndTheCounterThenStartsOve
 }
 
 TEST_F(LoginBonusLayerTest, ABonusThatCannotBeSavedPaysNothingSaysSoAndIsOwedStill) {
-    events.listen(GameEvents::ShowAlert);
+    lh_test::HeardPrompts prompts;
     const int tickets = dm().getNowTicket();
     LoginBonusLayer* card = openCard();
     {
@@ -139,20 +141,20 @@ TEST_F(LoginBonusLayerTest, ABonusThatCannotBeSavedPaysNothingSaysSoAndIsOwedSti
     EXPECT_FALSE(card->isTicketGiven());
     EXPECT_EQ(dm().getNowTicket(), tickets);
     EXPECT_TRUE(dm().getIsLoginBonus());
-    ASSERT_FALSE(events.data(GameEvents::ShowAlert).empty());
-    EXPECT_EQ(events.data(GameEvents::ShowAlert).back(), kNotSavedText);
+    ASSERT_FALSE(prompts.alerts.empty());
+    EXPECT_EQ(prompts.alerts.back(), kNotSavedText);
     // OK tries again, and now it is saved.
     tapNode(card->getChildByName("baseLayer")->getChildByName("btn_ok"));
     EXPECT_TRUE(card->isTicketGiven());
     EXPECT_EQ(dm().getNowTicket(), tickets + 5);
 }
 
-TEST_F(LoginBonusLayerTest, OKBeforeTheStampLandsPaysOnceAndClosesWithNotReload) {
+TEST_F(LoginBonusLayerTest, OKBeforeTheStampLandsPaysOnceAndTellsTheOpenerOnce) {
     // OK as soon as the card has opened, at 0.9 s (the card is still there when the stamp starts) and
     // at 1.3 s (the stamp lands during the close).
     for (double pressAt : {0.25, 0.9, 1.3}) {
         SCOPED_TRACE(pressAt);
-        events.clear();
+        closed = 0;
         const int tickets = dm().getNowTicket();
         const int amount = dm().getLoginBunusTicketCount();
         const int day = dm().getLoginBonusCount() + 1;
@@ -169,7 +171,7 @@ TEST_F(LoginBonusLayerTest, OKBeforeTheStampLandsPaysOnceAndClosesWithNotReload)
         driver->stepSeconds(2);
         EXPECT_EQ(dm().getNowTicket(), tickets + amount);
         EXPECT_EQ(card->getParent(), nullptr);
-        EXPECT_EQ(events.count(GameEvents::NotReload), 1);
+        EXPECT_EQ(closed, 1);
         // The next round is the next game day's card.
         clock().advance(24 * 3600);
     }

@@ -112,7 +112,7 @@ TEST_F(PurchaseListSceneTest, TheTicketTabListsTheStoresPacksInIdOrderOnceTheCat
     EXPECT_EQ(screen->getScrollIndicator()->getPercent(), 18);
     shot("store_ticket_tab");
     EXPECT_TRUE(analyticsHas("PurchaseTicket"));
-    EXPECT_EQ(events.count(GameEvents::ShowAlert), 0);
+    EXPECT_TRUE(prompts.alerts.empty());
 }
 
 TEST_F(PurchaseListSceneTest, APackTheStoreDidNotReportKeepsItsPlaceGreyedWithoutABuyButton) {
@@ -127,7 +127,7 @@ TEST_F(PurchaseListSceneTest, APackTheStoreDidNotReportKeepsItsPlaceGreyedWithou
     installStore(file);
     PurchaseListScene* screen = openStore(true);
     driver->stepFrames(2);
-    EXPECT_THAT(events.data(GameEvents::ShowAlert), ElementsAre("無効な課金IDが存在しています"));
+    EXPECT_THAT(prompts.alerts, ElementsAre("無効な課金IDが存在しています"));
     ASSERT_EQ(screen->numberOfCellsInTableView(screen->getTableView()), 8);
     PurchaseBuyCell* missing = row(screen, 3);
     EXPECT_EQ(missing->getItem(), nullptr);
@@ -211,10 +211,10 @@ TEST_F(PurchaseListSceneTest, TheTicketTabShowsTheFailureMessageWhileAPurchaseIs
     driver->stepFrames(1);
     ASSERT_EQ(asked.size(), 1u);
     first->removeFromParent();
-    events.clear();
+    prompts.alerts.clear();
 
     PurchaseListScene* second = openStore(true);
-    EXPECT_THAT(events.data(GameEvents::ShowAlert), ElementsAre(kCatalogueFailed));
+    EXPECT_THAT(prompts.alerts, ElementsAre(kCatalogueFailed));
     EXPECT_TRUE(second->getCatalogue().empty());
     EXPECT_EQ(second->numberOfCellsInTableView(second->getTableView()), 1);
     // Once the purchase has its answer, the tab can be filled again.
@@ -262,7 +262,7 @@ TEST_F(PurchaseListSceneTest, ADragThatStartsOnABuyOrMovieButtonBuysNothing) {
 TEST_F(PurchaseListSceneTest, TheBackKeyClosesTheStoreLikeTheCloseButton) {
     for (bool backKey : {false, true}) {
         SCOPED_TRACE(backKey ? "back key" : "close button");
-        events.clear();
+        closed = 0;
         PurchaseListScene* screen = openStore(true);
         if (backKey) {
             driver->backKey();
@@ -272,7 +272,7 @@ TEST_F(PurchaseListSceneTest, TheBackKeyClosesTheStoreLikeTheCloseButton) {
         }
         driver->stepSeconds(0.6);
         EXPECT_EQ(screen->getParent(), nullptr);
-        EXPECT_EQ(events.count(GameEvents::NotReload), 1);
+        EXPECT_EQ(closed, 1);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "game/store/PurchaseBuyCell.h"
 #include "game/store/PurchaseListScene.h"
 #include "platform/desktop/billing/DesktopConsumableItemStore.h"
+#include "tests/game/common/HeardPrompts.h"
 #include "tests/game/shops/LoopFixture.h"
 
 namespace lh_test {
@@ -34,8 +35,6 @@ class StoreFixture : public LoopFixture {
         LoopFixture::SetUp();
         dm().setTicketPulusTicket(5);
         installStore(DesktopConsumableItemStore::kCatalogueFile);
-        events.listen(GameEvents::ShowAlert);
-        events.listen(GameEvents::NotReload);
     }
     void TearDown() override {
         ConsumableItemManager::destroyInstance();
@@ -56,7 +55,14 @@ class StoreFixture : public LoopFixture {
         std::exchange(pendingAnswer, nullptr)(outcome);
     }
 
-    PurchaseListScene* openStore(bool ticketPage) { return open(PurchaseListScene::create(ticketPage)); }
+    PurchaseListScene* openStore(bool ticketPage) {
+        engine::RefPtr<PurchaseListScene> store = PurchaseListScene::create(ticketPage);
+        if (store) store->setClosedHandler([this](bool) { ++closed; });
+        return open(std::move(store));
+    }
+    // What the store asked of the tower, and how often it told its opener it closed.
+    lh_test::HeardPrompts prompts;
+    int closed = 0;
 
     // The content of row i, built the way the list builds it.
     template <class Row = PurchaseBuyCell>

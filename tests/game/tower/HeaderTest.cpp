@@ -32,6 +32,7 @@ class HeaderTest : public lh_test::TowerTestBase {
         EXPECT_TRUE(bar);
         bar->setPosition(0, 1136 - 81);
         bar_ = bar.get();
+        bar_->setButtonHandler([this](HeaderButton button) { pressed.push_back(button); });
         scene->addChild(bar);
         director().runWithScene(scene);
         frames(1);
@@ -60,10 +61,11 @@ class HeaderTest : public lh_test::TowerTestBase {
         return shown;
     }
     void sendNews(const std::string& text) {
-        director().getEventDispatcher()->dispatchCustomEvent("addNewsListener", Value(text));
+        dm().changes().publish(change::News{text});
     }
 
     InfoBarLayer* bar_ = nullptr;
+    std::vector<HeaderButton> pressed;
     std::vector<int> particles;  // the coin emitter's count after each frame of rollCoins
 };
 
@@ -174,7 +176,6 @@ TEST_F(HeaderTest, NewsIsShownOnceInArrivalOrderAndAgainAfterItScrolledAway) {
 }
 
 TEST_F(HeaderTest, AButtonIgnoresASecondPressUntilItsPushAnimationEnds) {
-    events.listen("headerButtonCall");
     startBar();
     auto* ticket = bar_->findChildByName<ui::Button>("btn_ticket");
     ASSERT_TRUE(ticket);
@@ -183,16 +184,15 @@ TEST_F(HeaderTest, AButtonIgnoresASecondPressUntilItsPushAnimationEnds) {
     tapAt(at);
     tapAt(at);
     seconds(0.3f);
-    EXPECT_EQ(events.data("headerButtonCall"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(pressed, std::vector<HeaderButton>{HeaderButton::TicketStore});
     tapAt(at);
     seconds(0.3f);
-    EXPECT_EQ(events.data("headerButtonCall"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(pressed, std::vector<HeaderButton>(2, HeaderButton::TicketStore));
 }
 
 // The coin, ticket and settings buttons act on touch-down; the news strip's button on whatever part of
 // the touch comes first, so a finger that slides off it still scrolls the tower down.
 TEST_F(HeaderTest, EachButtonAsksForItsScreenOncePerTouch) {
-    events.listen("headerButtonCall");
     startBar();
     sendNews("1F 居酒屋の発注完了したよっ♡");
     seconds(0.6f);
@@ -212,32 +212,30 @@ TEST_F(HeaderTest, EachButtonAsksForItsScreenOncePerTouch) {
         input.dispatchTouchEnded(finger, at + Vec2{0, -300});
         seconds(0.3f);
     }
-    EXPECT_EQ(events.data("headerButtonCall"), (std::vector<std::string>{"0", "1", "2", "3"}));
+    EXPECT_EQ(pressed, (std::vector<HeaderButton>{HeaderButton::CoinStore, HeaderButton::TicketStore,
+                                                  HeaderButton::Settings, HeaderButton::PageDown}));
 }
 
-TEST_F(HeaderTest, ClosingASubScreenReportsReloadFirstThenLeaves) {
-    struct Case {
-        bool reload;
-        std::vector<std::string> expected;
-    };
-    for (const Case& c : {Case{true, {"TopReloadData", "notReload"}}, Case{false, {"notReload"}}}) {
-        SCOPED_TRACE(c.reload);
-        events.clear();
-        events.listen("TopReloadData");
-        events.listen("notReload");
+TEST_F(HeaderTest, ClosingASubScreenTellsItsOpenerOnceAfterThePause) {
+    for (const bool reload : {true, false}) {
+        SCOPED_TRACE(reload);
+        std::vector<bool> told;
         auto scene = Scene::create();
         auto screen = BaseScene::createBaseScene();
         ASSERT_TRUE(screen);
         BaseScene* raw = screen.get();
+        raw->setClosedHandler([&told, raw](bool towerChanged) {
+            told.push_back(towerChanged);
+            EXPECT_NE(raw->getParent(), nullptr) << "the opener hears before the screen leaves";
+        });
         scene->addChild(screen);
         director().runWithScene(scene);
-        raw->close(c.reload);
+        raw->close(reload);
+        raw->close(reload);
         seconds(0.1f);
-        EXPECT_TRUE(events.events().empty());
+        EXPECT_TRUE(told.empty());
         seconds(0.15f);
-        std::vector<std::string> names;
-        for (const auto& e : events.events()) names.push_back(e.name);
-        EXPECT_EQ(names, c.expected);
+        EXPECT_EQ(told, std::vector<bool>{reload}) << "once, although close was asked twice";
         EXPECT_TRUE(scene->getChildren().empty());
         engine::Director::resetInstance();
     }

@@ -295,11 +295,11 @@ TEST_F(MainSceneTest, TheTowerKeepsTheLastHeightBelowTheTopAcrossReloads) {
     table()->setContentOffset({0, -range}, false);
     EXPECT_EQ(scene_->getSavedScrollY(), 500) << "the very top is not saved";
 
-    dispatch("TopReloadData");
+    dm().changes().publish(change::TowerReload{});
     EXPECT_EQ(table()->getContentOffset().y, -500);
 
-    // Page-down (header mode 3) brings the lobby back at once.
-    director().getEventDispatcher()->dispatchCustomEvent("headerButtonCall", "3");
+    // Page-down brings the lobby back at once.
+    scene_->getInfoBar()->pressButton(HeaderButton::PageDown);
     EXPECT_EQ(table()->getContentOffset().y, 0);
 }
 
@@ -333,7 +333,7 @@ TEST_F(MainSceneTest, ReachingBackgroundLevelTwoPlaysItsAnimationOnce) {
 
     growTo(5);
     writeFloor(1, Izakaya, Built);
-    dispatch("TopReloadData");
+    dm().changes().publish(change::TowerReload{});
     ASSERT_NE(scene_->getChildByName("bgLvUp"), nullptr);
     EXPECT_TRUE(SettingsStore::getInstance().getBoolForKey("changeBg2"));
 
@@ -350,7 +350,7 @@ TEST_F(MainSceneTest, ReachingBackgroundLevelTwoPlaysItsAnimationOnce) {
     tapCell(1);
     EXPECT_EQ(opened.size(), 1u) << "touches are back after the last frame";
 
-    dispatch("TopReloadData");
+    dm().changes().publish(change::TowerReload{});
     EXPECT_EQ(scene_->getChildByName("bgLvUp"), nullptr) << "level 2 plays once per install";
     EXPECT_EQ(scene_->getBackground()->getContentSize(), (Size{640, 1704}));
 }

@@ -4,6 +4,8 @@
 
 #include "game/common/Utils.h"
 #include "game/tower/MyPageLayer.h"
+#include "engine/render/LayerColor.h"
+#include "game/tower/InfoBarLayer.h"
 #include "tests/game/tower/TowerPagesFixture.h"
 
 namespace {
@@ -79,19 +81,22 @@ TEST_F(MyPageLayerTest, TheItemCountClimbsAtLeastOneAFrameAndSettlesExactly) {
     EXPECT_DOUBLE_EQ(MyPageLayer::chase(999.5, 1000), 1000);
 }
 
-TEST_F(MyPageLayerTest, TheCloseButtonAndTheBackKeyCloseThePage) {
-    events.listen("notReload");
+TEST_F(MyPageLayerTest, TheCloseButtonAndTheBackKeyCloseThePageAndUndimTheTower) {
     for (const bool backKey : {false, true}) {
         SCOPED_TRACE(backKey ? "back key" : "close button");
         ASSERT_NE(openPage(), nullptr);
+        seconds(0.4f);
+        engine::LayerColor* dim = scene_->getInfoBar()->getDimLayer();
+        ASSERT_NE(dim, nullptr);
+        EXPECT_GT(dim->getOpacity(), 0) << "the header dims while the page is open";
         if (backKey)
             driver->backKey();
         else
             tap("Button_1");
-        seconds(0.5f);
+        seconds(0.8f);
         EXPECT_EQ(screen<MyPageLayer>(), nullptr);
+        EXPECT_EQ(dim->getOpacity(), 0) << "the page told the tower it closed";
     }
-    EXPECT_EQ(events.count("notReload"), 2);
 }
 
 }  // namespace

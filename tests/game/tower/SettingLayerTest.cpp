@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/SettingsStore.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
 #include "game/common/AudioManager.h"
 #include "game/services/AppConfig.h"
 #include "game/services/NativeManager.h"
 #include "game/settings/SettingLayer.h"
+#include "game/state/VerbResult.h"
 #include "game/story/HowToScene.h"
 #include "game/story/StoryPlayBack.h"
 #include "tests/game/tower/TowerPagesFixture.h"
@@ -104,6 +107,32 @@ TEST_F(SettingLayerTest, EachSwitchIsSavedAtOnceAndKeptAcrossARestart) {
         EXPECT_TRUE(showsOn(s.key));
         closeSettings();
     }
+}
+
+TEST_F(SettingLayerTest, ASwitchTheStoreDidNotTakeStaysAsItWasAndThePlayerIsTold) {
+    ASSERT_NE(openSettings(), nullptr);
+    AudioManager* audio = AudioManager::getInstance();
+    audio->playBgm(AudioManager::Main, true);
+    {
+        // Another connection holds the database's write lock: every commit fails, as on a full disk.
+        sqlite3* db = nullptr;
+        sqlite3_open(engine::SettingsStore::getInstance().databasePath().c_str(), &db);
+        ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (const char* key : {"BGM", "SE", "Noti"}) {
+            SCOPED_TRACE(key);
+            flip(key);
+            EXPECT_TRUE(showsOn(key));
+            EXPECT_EQ(alertText(), kNotSavedText);
+            tap("baseNode/Button_ok");
+            seconds(0.3f);
+        }
+        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    EXPECT_TRUE(audio->isBgmPlaying()) << "the music plays on: its switch is still on";
+    EXPECT_TRUE(dm().getIsBGM() && dm().getIsSE() && dm().getIsNoti());
+    flip("BGM");
+    EXPECT_FALSE(showsOn("BGM")) << "the switch works again once the store does";
 }
 
 TEST_F(SettingLayerTest, MusicStopsAtOnceAndComesBackAsTheMainThemeWhileEffectsPlayOn) {

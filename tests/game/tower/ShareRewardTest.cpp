@@ -21,7 +21,6 @@ class ShareRewardTest : public lh_test::TowerPagesFixture {
 TEST_F(ShareRewardTest, TheMilestonePromptPaysItsFirstPostOnly) {
     growTo(9);
     startMainScene();
-    events.listen("ShowAlertListener");
     const int start = dm().getNowTicket();
     const int reward = dm().getGiveTicketCountMiddleShare();
 
@@ -35,7 +34,8 @@ TEST_F(ShareRewardTest, TheMilestonePromptPaysItsFirstPostOnly) {
     EXPECT_EQ(dm().getNowTicket(), start + reward) << "reports after the prompt closed pay nothing";
     char got[64];
     std::snprintf(got, sizeof got, "チケットを%d枚ゲット！！！", reward);
-    EXPECT_EQ(events.data("ShowAlertListener"), (std::vector<std::string>{got}));
+    EXPECT_EQ(alertCount(), 1);
+    EXPECT_EQ(alertText(), got);
     // Every finished post is still reported.
     std::vector<std::string> posts;
     for (const std::string& e : analytics())

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "engine/backends/sdl/video/PngFile.h"
+#include "engine/base/SettingsStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/scenario/NodeQuery.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/ShareUtils.h"
+#include "game/tower/InfoBarLayer.h"
 #include "game/tower/ZoomScene.h"
 #include "tests/game/tower/TowerPagesFixture.h"
 
@@ -25,8 +27,6 @@ class ZoomSceneTest : public lh_test::TowerPagesFixture {
   protected:
     void SetUp() override {
         TowerPagesFixture::SetUp();
-        events.listen("ShowAlertListener");
-        events.listen("notReload");
     }
     ZoomScene* openZoom(int floors) {
         growTo(floors);
@@ -225,7 +225,8 @@ TEST_F(ZoomSceneTest, ASharePaysOncePerClockHourAndOncePerPrompt) {
     EXPECT_EQ(dm().getShareLocalType(), ShareLocalTypeHeight);
     finishPost(ShareUtils::Twitter);
     EXPECT_EQ(dm().getNowTicket(), start + zoomReward());
-    EXPECT_EQ(events.data("ShowAlertListener"), (std::vector<std::string>{got}));
+    EXPECT_EQ(alertCount(), 1);
+    EXPECT_EQ(alertText(), got);
     EXPECT_EQ(driver->find("shareAlert"), nullptr) << "the prompt closes on the post";
     // A second report of the same prompt pays nothing.
     finishPost(ShareUtils::FaceBook);
@@ -240,7 +241,7 @@ TEST_F(ZoomSceneTest, ASharePaysOncePerClockHourAndOncePerPrompt) {
     finishPost(ShareUtils::FaceBook);
     EXPECT_EQ(driver->find("shareAlert"), nullptr);
     EXPECT_EQ(dm().getNowTicket(), start + zoomReward());
-    EXPECT_EQ(events.count("ShowAlertListener"), 1);
+    EXPECT_EQ(alertCount(), 0) << "no second reward alert";
 
     // The next clock hour pays again.
     clock().advance(15 * 60);
@@ -259,6 +260,8 @@ TEST_F(ZoomSceneTest, ASharePaysOncePerClockHourAndOncePerPrompt) {
 
 TEST_F(ZoomSceneTest, TheBackKeyAndTheZoomInButtonCloseWithTheSameFade) {
     growTo(5);
+    // The background's celebration at this height undims the header when it ends: seen already.
+    engine::SettingsStore::getInstance().setBoolForKey("changeBg2", true);
     startMainScene();
     for (const bool backKey : {true, false}) {
         SCOPED_TRACE(backKey ? "back key" : "zoom-in button");
@@ -266,7 +269,8 @@ TEST_F(ZoomSceneTest, TheBackKeyAndTheZoomInButtonCloseWithTheSameFade) {
         seconds(2.7f);
         ZoomScene* zoom = screen<ZoomScene>();
         ASSERT_NE(zoom, nullptr);
-        const int closedBefore = events.count("notReload");
+        engine::LayerColor* dim = scene_->getInfoBar()->getDimLayer();
+        ASSERT_GT(dim->getOpacity(), 0);
         if (backKey)
             driver->backKey();
         else
@@ -276,7 +280,8 @@ TEST_F(ZoomSceneTest, TheBackKeyAndTheZoomInButtonCloseWithTheSameFade) {
         EXPECT_LT(zoom->getOpacity(), 255);
         seconds(0.6f);
         EXPECT_EQ(screen<ZoomScene>(), nullptr);
-        EXPECT_EQ(events.count("notReload"), closedBefore + 1);
+        seconds(0.3f);  // the header's own fade
+        EXPECT_EQ(dim->getOpacity(), 0) << "the view told the tower it closed";
         EXPECT_EQ(analytics().back(), "screen:MainScene");
     }
 }

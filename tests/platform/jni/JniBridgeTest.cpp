@@ -13,6 +13,7 @@
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "game/common/TowerPrompts.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/AdNetworks.h"
 #include "game/monetisation/AdUtils.h"
@@ -298,17 +299,14 @@ TEST_F(JniTest, AdCallsReachJavaAndJavasAdCallbacksRunOnTheGameThread) {
     EXPECT_THAT(JavaTestVm::takeCalls(), ElementsAre("showUnityAdsMovie"));
 
     std::vector<std::string> alerts;
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    auto* listener = dispatcher->addCustomEventListener("ShowAlertListener", [&](engine::EventCustom& e) {
-        alerts.push_back(e.value ? e.value->asString() : "");
-    });
+    TowerPrompts::Answering answering = TowerPrompts::answerWith(
+        {.alert = [&](std::string text) { alerts.push_back(std::move(text)); }});
     JavaTestVm::callStatic("jp/co/sorano/lanternhill/AppActivity", "rewardFromJavaThread", "()V");
     runGameFrame();
     EXPECT_THAT(alerts, IsEmpty());  // the reward comes 0.2 s later
     engine::Director::getInstance()->step(0.25f);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_THAT(alerts[0], ::testing::MatchesRegex("チケットを[0-9]+枚ゲット！！！"));
-    dispatcher->removeEventListener(listener);
 }
 #endif
 

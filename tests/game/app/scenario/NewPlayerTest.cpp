@@ -82,7 +82,8 @@ TEST_F(NewPlayerTest, SplashOpeningPrologueThenTheTowerAndAMilestoneEpisodeAsItG
     shop.type = Izakaya;
     shop.state = Built;
     ASSERT_TRUE(data->writeShop(shop));
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::TopReloadData);
+    engine::SettingsStore::getInstance().setBoolForKey("changeBg2", true);
+    data->changes().publish(change::TowerReload{});
     driver->stepSeconds(0.5);
     engine::TableView* table = front<MainScene>()->getTowerTable();
     const engine::Rect row = table->rectForIndex(4);

@@ -12,6 +12,7 @@
 #include "engine/ui/TableView.h"
 #include "game/app/scenario/NodeQuery.h"
 #include "game/dialogs/AlertLayer.h"
+#include "game/common/Utils.h"
 #include "game/monetisation/AdManager.h"
 #include "game/services/GameEvents.h"
 #include "game/settings/SettingLayer.h"
@@ -188,7 +189,7 @@ TEST_F(SubScreensOnScreenTest, StampCardShopListStockingListAndAlerts) {
     }
     driver->stepSeconds(0.5);
 
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::ShowTicketAlert);
+    Utils::showMainSceneTicketAlert();
     driver->stepSeconds(0.5);
     check(screen<AlertLayer>(), "alert");
     driver->backKey();

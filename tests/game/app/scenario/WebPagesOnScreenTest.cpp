@@ -12,7 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/WebView.h"
 #include "game/monetisation/AdManager.h"
-#include "game/services/GameEvents.h"
+#include "game/tower/MainScene.h"
 #include "game/tower/AdWallView.h"
 #include "tests/game/app/scenario/support/BootedGame.h"
 
@@ -128,7 +128,7 @@ TEST_F(WebPagesOnScreenTest, TheIconAdShowsItsPageInThePanelAndItsLinkLeavesForT
 
 TEST_F(WebPagesOnScreenTest, TheAdWallShowsItsOffersAndClosesOnlyThroughItsCloseAddress) {
     start();
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::ShowAppWebWall);
+    mainScene()->showAppWebWall();
     ASSERT_TRUE(showsPage("adWallView", "おすすめアプリ"));
     driver->stepFrames(2);
     shoot("ad_wall.png");
@@ -196,7 +196,7 @@ TEST_F(WebPagesOnScreenTest, AWallThatCannotBeReadShowsANoticeThatStillClosesAnd
         content_server::Faults faults;
         faults.status = bad.status;
         server().setFaults(faults);
-        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(GameEvents::ShowAppWebWall);
+        mainScene()->showAppWebWall();
         ASSERT_TRUE(showsPage("adWallView", bad.shows));
         driver->stepFrames(2);
         auto* wall = driver->find<AdWallView>("adWallView");

@@ -9,6 +9,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "tests/game/common/HeardPrompts.h"
 #include "tests/game/tower/floorcell/FloorCellFixture.h"
 
 using namespace engine;
@@ -141,7 +142,7 @@ TEST_P(SkipButtonTest, SkipsWithTicketsOrAsksForMore) {
     dm().setTutorialType(c.tutorial);
     const Shop before = writeFloor(1, Casino, c.state, 0);
     ShopLayer* cell = addCell(1);
-    events.listen("showTicketAlert");
+    lh_test::HeardPrompts prompts;
     Node* group =
         c.state == Building ? cell->getStateNode() : cell->getLevelUpNode()->getChildByName("bgNode");
     auto* button = group->getChildByName<ui::Button>("Button_1");
@@ -162,7 +163,7 @@ TEST_P(SkipButtonTest, SkipsWithTicketsOrAsksForMore) {
         EXPECT_EQ(after, before);
         EXPECT_EQ(dm().getNowTicket(), tickets);
     }
-    EXPECT_EQ(events.count("showTicketAlert"), c.alert ? 1 : 0);
+    EXPECT_EQ(prompts.ticketShortages, c.alert ? 1 : 0);
     EXPECT_EQ(cell->getShop(), after) << "the cell redraws from the record";
     if (c.alert) {
         EXPECT_EQ(effectsPlayed(), std::vector<AudioManager::SeType>{AudioManager::Button});

@@ -87,7 +87,7 @@ TEST_F(AdPanelTest, TheIconAdsCloseMarkLeavesThePanelWithItsButtons) {
 
 TEST_F(AdPanelTest, TheWallLeavesOnlyOnItsCloseAddress) {
     boot({});
-    director().getEventDispatcher()->dispatchCustomEvent(GameEvents::ShowAppWebWall);
+    scene_->showAppWebWall();
     auto* wall = scene_->getChildByName<AdWallView>("adWallView");
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->getLocalZOrder(), 100);

@@ -6,6 +6,7 @@
 #include "game/app/scenario/NodeQuery.h"
 #include "game/common/Utils.h"
 #include "game/tower/CraneLayer.h"
+#include "tests/game/state/HeardChanges.h"
 #include "tests/game/shops/LoopFixture.h"
 
 namespace lh_test {
@@ -108,31 +109,33 @@ TEST_F(CraneLayerTest, SkipIsPaidOnceAndTheNextTickCompletesTheFloor) {
 
 TEST_F(CraneLayerTest, CompletionAnimationEndsInOneTowerReload) {
     dm().setAddFloorStartTime(static_cast<long>(now() - 601));
-    events.listen("TopReloadData");
+    lh_test::Heard<change::TowerReload> reloads;
+    reloads.listen();
     CraneLayer* roof = openRoof();
     tick();
     ASSERT_TRUE(roof->isCompleting());
     driver->stepSeconds(2.5);
     shot("roof_building");
-    ASSERT_TRUE(driver->stepUntil([&] { return events.count("TopReloadData") > 0; }, 4));
+    ASSERT_TRUE(driver->stepUntil([&] { return reloads.count() > 0; }, 4));
     EXPECT_FALSE(roof->isCompleting());
     driver->stepSeconds(1.0);
-    EXPECT_EQ(events.count("TopReloadData"), 1);
+    EXPECT_EQ(reloads.count(), 1);
 }
 
 TEST_F(CraneLayerTest, RoofLeavingMidAnimationStillReloadsTheTowerWithSoundEffectsOff) {
     dm().setIsSE(false);
     dm().setAddFloorStartTime(static_cast<long>(now() - 601));
-    events.listen("TopReloadData");
+    lh_test::Heard<change::TowerReload> reloads;
+    reloads.listen();
     CraneLayer* roof = openRoof();
     tick();
     ASSERT_TRUE(roof->isCompleting());
     EXPECT_EQ(roof->getAddFloorSeId(), 0);
     roof->removeFromParent();  // the roof's row scrolled out of the table
     driver->stepSeconds(0.3);
-    EXPECT_EQ(events.count("TopReloadData"), 0);
+    EXPECT_EQ(reloads.count(), 0);
     driver->stepSeconds(0.5);
-    EXPECT_EQ(events.count("TopReloadData"), 1);
+    EXPECT_EQ(reloads.count(), 1);
 }
 
 TEST_F(CraneLayerTest, DragsAndTutorialTouchesDoNotPressTheRoof) {

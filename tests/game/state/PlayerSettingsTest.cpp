@@ -1,0 +1,121 @@
+// The player's switches and the story's counters are verbs: a kill at any write leaves each as it was
+// or as asked, and a store that cannot commit leaves it as it was and says so.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game/state/PlayerSettings.h"
+#include "tests/game/state/StateTestBase.h"
+
+namespace {
+
+class PlayerSettingsTest : public lh_test::StateTestBase {
+  protected:
+    PlayerSettings settings() { return dm().playerSettings(); }
+
+    struct Verb {
+        const char* what;
+        std::function<VerbResult(PlayerSettings&)> run;
+        std::function<int(PlayerSettings&)> read;  // what the verb moves, as a number
+        int before;
+        int after;
+    };
+    // Every verb from a known start: the switches on, the opening not seen, the prologue next.
+    std::vector<Verb> verbs() {
+        return {
+            {"music off", [](PlayerSettings& s) { return s.setMusic(false); },
+             [](PlayerSettings& s) { return int(s.music()); }, 1, 0},
+            {"effects off", [](PlayerSettings& s) { return s.setSoundEffects(false); },
+             [](PlayerSettings& s) { return int(s.soundEffects()); }, 1, 0},
+            {"notifications off", [](PlayerSettings& s) { return s.setNotifications(false); },
+             [](PlayerSettings& s) { return int(s.notifications()); }, 1, 0},
+            {"opening seen", [](PlayerSettings& s) { return s.finishOpening(); },
+             [](PlayerSettings& s) { return int(s.openingSeen()); }, 0, 1},
+            {"prologue seen", [](PlayerSettings& s) { return s.markEpisodeSeen(0); },
+             [](PlayerSettings& s) { return s.nextEpisode(); }, 0, 1},
+        };
+    }
+    void startFresh() {
+        dm().deleteAllUserDefault();
+        ASSERT_TRUE(dm().perseJsonData(""));
+        PlayerSettings s = settings();
+        ASSERT_TRUE(s.setMusic(true).isDone());
+        ASSERT_TRUE(s.setSoundEffects(true).isDone());
+        ASSERT_TRUE(s.setNotifications(true).isDone());
+    }
+};
+
+TEST_F(PlayerSettingsTest, AKillAtAnyWriteLeavesEachSettingAsItWasOrAsAsked) {
+    for (const Verb& v : verbs()) {
+        SCOPED_TRACE(v.what);
+        int rounds = 0;
+        bool sawAfter = false;
+        for (int stopAt = 0;; ++stopAt) {
+            SCOPED_TRACE("stopped at write " + std::to_string(stopAt));
+            startFresh();
+            const int exit = runStoppedAtWrite(stopAt, [&] {
+                PlayerSettings s = settings();
+                v.run(s);
+            });
+            PlayerSettings s = settings();
+            const int now = v.read(s);
+            EXPECT_TRUE(now == v.before || now == v.after) << now;
+            sawAfter |= now == v.after;
+            // The launch after the kill runs the verb again: it lands once, never twice.
+            v.run(s);
+            EXPECT_EQ(v.read(s), v.after);
+            ++rounds;
+            if (exit == kFinished) break;
+            ASSERT_EQ(exit, kKilled);
+        }
+        EXPECT_GE(rounds, 2) << "the verb writes at least once";
+        EXPECT_TRUE(sawAfter);
+    }
+}
+
+TEST_F(PlayerSettingsTest, AStoreThatCannotCommitLeavesEverySettingAsItWas) {
+    for (const Verb& v : verbs()) {
+        SCOPED_TRACE(v.what);
+        startFresh();
+        {
+            StoreLocked locked;
+            ASSERT_TRUE(locked.ok);
+            PlayerSettings s = settings();
+            const VerbResult result = v.run(s);
+            EXPECT_TRUE(result.isNotSaved());
+            EXPECT_EQ(v.read(s), v.before) << "memory is what the disk holds";
+        }
+        restartApp();
+        PlayerSettings s = settings();
+        EXPECT_EQ(v.read(s), v.before);
+    }
+}
+
+TEST_F(PlayerSettingsTest, TheOpeningAndEachEpisodeCountOnce) {
+    PlayerSettings s = settings();
+    ASSERT_TRUE(s.finishOpening().isDone());
+    EXPECT_EQ(s.finishOpening().refusal, Refusal::AlreadyTaken);
+
+    ASSERT_TRUE(s.markEpisodeSeen(0).isDone());
+    const struct {
+        int episode;
+        bool counts;
+    } plays[] = {{0, false}, {2, false}, {1, true}, {1, false}, {-1, false}, {2, true}};
+    int next = 1;
+    for (const auto& p : plays) {
+        SCOPED_TRACE(p.episode);
+        const VerbResult r = s.markEpisodeSeen(p.episode);
+        if (p.counts) {
+            EXPECT_TRUE(r.isDone());
+            ++next;
+        } else {
+            EXPECT_EQ(r.refusal, Refusal::NotNow);
+        }
+        EXPECT_EQ(s.nextEpisode(), next);
+    }
+    restartApp();
+    EXPECT_EQ(settings().nextEpisode(), 3);
+    EXPECT_TRUE(settings().openingSeen());
+}
+
+}  // namespace
