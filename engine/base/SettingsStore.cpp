@@ -3,9 +3,11 @@
 #include <map>
 #include <vector>
 
+#include "engine/base/Durability.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsDatabase.h"
+#include "engine/base/Threads.h"
 #include "engine/base/WalCheckpointer.h"
 
 namespace engine {
@@ -37,7 +39,7 @@ struct SettingsStore::Impl {
 
     explicit Impl(const std::string& path) : database(path) {
         for (auto& [key, value] : database.takeContents()) entries.emplace(key, Entry{std::move(value)});
-        if (database.isOpen() && !database.isReadOnly())
+        if (kHasThreads && database.isOpen() && !database.isReadOnly())
             checkpointer = std::make_unique<WalCheckpointer>(path);
     }
 
@@ -93,7 +95,14 @@ struct SettingsStore::Impl {
                 it->second.dirty = false;
         }
         dirty.clear();
-        if (checkpointer && database.walFrames() >= kBackgroundCheckpointFrames) checkpointer->request();
+        if (database.walFrames() >= kBackgroundCheckpointFrames) {
+            // Without threads (the browser) the fold is done here, in memory, where it is quick.
+            if (checkpointer)
+                checkpointer->request();
+            else if (!kHasThreads && !database.checkpoint())
+                logf("SettingsStore: checkpoint failed: %s", database.lastError().c_str());
+        }
+        committed();
         return true;
     }
 
