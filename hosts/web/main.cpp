@@ -78,6 +78,8 @@ EM_JS(void, lh_step, (const char* name, double ms), {
     var page = window.lanternhill = window.lanternhill || {};
     page.steps = page.steps || {};
     page.steps[UTF8ToString(name)] = ms;
+    var status = document.getElementById("status");
+    if (status) status.style.display = "none";
 });
 
 void placeCanvas() {
@@ -185,8 +187,9 @@ void liveFrame() {
         lh_step("splashSincePageLoad", now);
     } else if (!p.towerFrameLogged && p.firstScene && director->getRunningScene() != p.firstScene) {
         p.towerFrameLogged = true;
-        lh_step("tower", now - p.startedAt);
-        lh_step("towerSincePageLoad", now);
+        // The scene after the splash: the tower for a returning player, the opening for a new one.
+        lh_step("afterSplash", now - p.startedAt);
+        lh_step("afterSplashSincePageLoad", now);
     }
 }
 
