@@ -7,7 +7,7 @@
 
 namespace engine {
 
-#if defined(__cpp_lib_to_chars)
+#if defined(__cpp_lib_to_chars) && !defined(LH_PORTABLE_NUMBER_TEXT)
 
 std::optional<double> readDouble(std::string_view text) {
     double parsed = 0.0;
@@ -58,11 +58,8 @@ std::string roundTrip(Number value, const char* format, int from, int to) {
         std::snprintf(buffer, sizeof buffer, format, digits, double(value));
         if (static_cast<Number>(std::strtod(buffer, nullptr)) == value) break;
     }
+    // printf and <charconv> write exponents alike ("1e+20", "1e-05").
     std::string text(buffer);
-    // printf writes "1e+20" as to_chars does, but pads exponents to two digits ("1e-05"): to_chars doesn't.
-    if (auto e = text.find('e'); e != std::string::npos && e + 2 < text.size() && text[e + 2] == '0' &&
-                                 e + 3 < text.size())
-        text.erase(e + 2, 1);
     return text;
 }
 }  // namespace
