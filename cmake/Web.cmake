@@ -22,4 +22,4 @@ set(LH_WEB_SUBDIRS
   engine/base engine/core engine/net engine/audio engine/render engine/ui engine/layout engine/backends/sdl
   game/services game/state game/common game/monetisation game/dialogs game/shops game/store game/story
   game/settings game/tower game/app
-  platform/desktop platform/web hosts/web)
+  platform/desktop platform/web hosts/web benchmarks/web)

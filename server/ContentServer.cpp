@@ -89,7 +89,8 @@ struct ContentServer::Impl {
         response.set_header("Cross-Origin-Resource-Policy", "same-origin");
         response.set_header("X-Content-Type-Options", "nosniff");
         std::string path = request.path.substr(std::string_view(ContentServer::kSitePath).size() - 1);
-        if (path == "/") path = "/index.html";
+        // A folder's page is its index.html ("/play/", "/play/bench/").
+        if (path.back() == '/') path += "index.html";
         const ResolvedPath resolved = resolveUnderRoot(site, path);
         if (resolved.check != PathCheck::Ok) {
             response.status = resolved.check == PathCheck::Forbidden ? 403 : 404;

@@ -159,7 +159,26 @@ def run_visit(checks, browser_flags, base, label, out_dir, native):
         browser.close()
 
 
-def live_figures(checks, base, out_dir):
+def frame_figures(checks, base, native_bench):
+    """The 30-storey main scene's frame, the same program in the page and natively, one after the other."""
+    run = subprocess.run([native_bench], capture_output=True, text=True, timeout=300)
+    native = json.loads(run.stdout.strip().splitlines()[-1]) if run.returncode == 0 else None
+    browser = Browser(socket_timeout=300)
+    try:
+        browser.call("Page.navigate", url=base + "/play/bench/")
+        page = browser.wait_for("window.lanternhill && window.lanternhill.bench", 300, poll=2)
+    finally:
+        browser.close()
+    checks.check(bool(native and page), "figures: the 30-storey frame natively and in the page", run.stderr[-500:])
+    if native and page:
+        ratios = {k: round(page[k] / native[k], 2) for k in native if native[k] > 0}
+        print("     tower frame ms, page " + json.dumps(page) + " native " + json.dumps(native) + " ratio " + json.dumps(ratios))
+        return {"browser_ms": page, "native_ms": native, "ratio": ratios}
+    return {}
+
+
+def live_figures(checks, base, out_dir, native_bench):
+    frames = frame_figures(checks, base, native_bench) if native_bench else {}
     browser = Browser()
     try:
         browser.as_phone()
@@ -167,7 +186,6 @@ def live_figures(checks, base, out_dir):
         # A returning player, so that the page's next load goes from the splash to the tower.
         play(browser, checks, base + "/play/?play=returning_player", "figures: a returning player", out_dir,
              ["returning.png"])
-        started = time.time()
         browser.call("Page.navigate", url=base + "/play/")
         steps = browser.wait_for("window.lanternhill && window.lanternhill.steps && window.lanternhill.steps.afterSplash && "
                                  "window.lanternhill.steps", 120)
@@ -184,7 +202,7 @@ def live_figures(checks, base, out_dir):
         memory = browser.evaluate("({wasm: Module.HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0})")
         figures = {"steps_ms": steps, "canvas": canvas, "wasm_memory_bytes": memory["wasm"],
                    "js_heap_bytes": memory["js"], "tab_rss_kb": browser.renderer_memory_kb(),
-                   "wall_seconds_to_tower": round(time.time() - started, 2)}
+                   "tower_frame_30_floors": frames}
         print("     live figures " + json.dumps(figures))
         with open(os.path.join(out_dir, "figures.json"), "w") as f:
             json.dump(figures, f, indent=1)
@@ -201,6 +219,7 @@ def main():
     parser.add_argument("--scenarios", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--figures", action="store_true")
+    parser.add_argument("--native-bench", help="the native tower_frames, for the frame figure")
     args = parser.parse_args()
     checks = Checks()
     native = native_run(checks, args.native, args.scenarios, args.documents, os.path.join(args.out, "native"))
@@ -217,7 +236,7 @@ def main():
                      "network: no secure context and no SharedArrayBuffer, and the game runs all the same",
                      json.dumps(network))
         if args.figures:
-            live_figures(checks, f"http://127.0.0.1:{port}", args.out)
+            live_figures(checks, f"http://127.0.0.1:{port}", args.out, args.native_bench)
     finally:
         server.terminate()
         server.wait(timeout=10)

@@ -76,7 +76,7 @@ class WebSocket:
 class Browser:
     """Debian's chromium, headless, with a fresh profile; one page target."""
 
-    def __init__(self, extra_flags=(), executable=None):
+    def __init__(self, extra_flags=(), executable=None, socket_timeout=60):
         self.profile = tempfile.mkdtemp(prefix="lh-chromium-")
         exe = executable or os.environ.get("LH_CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
         if not exe:
@@ -101,7 +101,8 @@ class Browser:
         port = open(port_file).read().split()[0]
         targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10))
         page = next(t for t in targets if t["type"] == "page")
-        self.ws = WebSocket(page["webSocketDebuggerUrl"])
+        # A page that runs a long script answers only when it is done.
+        self.ws = WebSocket(page["webSocketDebuggerUrl"], timeout=socket_timeout)
         self.next_id = 0
         self.events = []
 
@@ -168,6 +169,7 @@ class Browser:
 
     def close(self):
         try:
+            self.ws.sock.settimeout(5)
             self.call("Browser.close")
         except Exception:
             pass

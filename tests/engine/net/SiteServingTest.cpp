@@ -42,6 +42,8 @@ class SiteServingTest : public NetTest {
         writeFile(site.path() + "/lanternhill.wasm", std::string(20000, '\x01') + "\0asm");
         writeFile(site.path() + "/lanternhill.data", std::string(50000, 'x'));
         writeFile(site.path() + "/icon.png", std::string(3000, 'p'));
+        std::filesystem::create_directories(site.path() + "/bench");
+        writeFile(site.path() + "/bench/index.html", "<!doctype html><title>bench</title>");
         content_server::Options options;
         options.root = serverRoot().string();
         options.site = site.path();
@@ -68,6 +70,7 @@ TEST_F(SiteServingTest, EachFileWithTheTypeABrowserInsistsOnAndTheIsolationHeade
         const char* type;
     };
     for (const Case& c : {Case{"/play/", "text/html; charset=utf-8"}, Case{"/play/index.html", "text/html; charset=utf-8"},
+                          Case{"/play/bench/", "text/html; charset=utf-8"},
                           Case{"/play/lanternhill.wasm", "application/wasm"},
                           Case{"/play/lanternhill.data", "application/octet-stream"},
                           Case{"/play/icon.png", "image/png"}}) {
