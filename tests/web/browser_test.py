@@ -90,6 +90,8 @@ def play(browser, checks, url, name, out_dir, files):
     copied = browser.wait_for("window.lanternhill.persistsRequested > 0 && !window.lanternhill.persisting && "
                               "window.lanternhill.persistsFinished === window.lanternhill.persistsRequested", 30)
     checks.check(bool(copied), f"{name}: the saved game is on IndexedDB")
+    errors = browser.take_exceptions()
+    checks.check(not errors, f"{name}: no uncaught error in the page", " / ".join(errors)[:1500])
     return saved
 
 
@@ -120,6 +122,7 @@ def run_visit(checks, browser_flags, base, label, out_dir, native):
     try:
         browser.as_phone()
         browser.call("Page.enable")
+        browser.call("Runtime.enable")
         page = base + "/play/"
         first = play(browser, checks, page + "?play=first_lesson", f"{label} first visit", out_dir,
                      ["tower.png", "selling.png", "before.json"])
@@ -183,6 +186,7 @@ def live_figures(checks, base, out_dir, native_bench):
     try:
         browser.as_phone()
         browser.call("Page.enable")
+        browser.call("Runtime.enable")
         # A returning player, so that the page's next load goes from the splash to the tower.
         play(browser, checks, base + "/play/?play=returning_player", "figures: a returning player", out_dir,
              ["returning.png"])
@@ -199,6 +203,27 @@ def live_figures(checks, base, out_dir, native_bench):
                                   "return {width:c.width,height:c.height,cssWidth:c.clientWidth,cssHeight:c.clientHeight};})()")
         checks.check(canvas["cssWidth"] <= 390 and canvas["cssHeight"] <= 844 and canvas["width"] >= 3 * canvas["cssWidth"] - 3,
                      "live: the canvas letterboxed at the device pixel ratio", json.dumps(canvas))
+        # A finger on the settings gear (top right of the letterboxed picture) opens the settings, and the
+        # page's first tap opens the sound device.
+        top = (844 - canvas["cssHeight"]) / 2
+        gear = {"x": canvas["cssWidth"] * 600 / 640, "y": top + canvas["cssHeight"] * 36 / 1136, "id": 1}
+        clip = {"x": 0, "y": 0, "width": 390, "height": 844, "scale": 0.25}
+        shown = base64.b64decode(browser.call("Page.captureScreenshot", format="png", clip=clip)["data"])
+        browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[gear])
+        time.sleep(0.15)
+        browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        time.sleep(2)
+        tapped = base64.b64decode(browser.call("Page.captureScreenshot", format="png", clip=clip)["data"])
+        with open(os.path.join(out_dir, "live_after_tap.png"), "wb") as f:
+            f.write(tapped)
+        changed = differing_fraction(shown, tapped)
+        checks.check(changed > 0.05, "live: a finger on the gear opens the settings", f"{100 * changed:.1f} % changed")
+        sound = [line for line in browser.evaluate("window.lanternhill.log") if line.startswith("audio: ")]
+        print("     live: " + " | ".join(sound))
+        checks.check(any("SDL_mixer" in line or "no audio device" in line for line in sound),
+                     "live: the first tap opens the sound device", " | ".join(sound))
+        errors = browser.take_exceptions()
+        checks.check(not errors, "live: no uncaught error in the page", " / ".join(errors)[:1500])
         memory = browser.evaluate("({wasm: Module.HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0})")
         figures = {"steps_ms": steps, "canvas": canvas, "wasm_memory_bytes": memory["wasm"],
                    "js_heap_bytes": memory["js"], "tab_rss_kb": browser.renderer_memory_kb(),
@@ -230,7 +255,7 @@ def main():
                              native)
         checks.check(loopback["secure"], "loopback: a secure context (127.0.0.1 is exempt)")
         # A phone reaches the server by a name or address that is not loopback: no secure context.
-        network = run_visit(checks, [f"--host-resolver-rules=MAP lanternhill.test 127.0.0.1"],
+        network = run_visit(checks, ["--host-resolver-rules=MAP lanternhill.test 127.0.0.1"],
                             f"http://lanternhill.test:{port}", "network", os.path.join(args.out, "network"), native)
         checks.check(not network["secure"] and network["sab"] == "undefined",
                      "network: no secure context and no SharedArrayBuffer, and the game runs all the same",

@@ -132,6 +132,12 @@ class Browser:
             time.sleep(poll)
         return None
 
+    def take_exceptions(self):
+        """Uncaught errors the page reported since the last call (needs Runtime.enable)."""
+        found = [e["params"]["exceptionDetails"] for e in self.events if e.get("method") == "Runtime.exceptionThrown"]
+        self.events = []
+        return [d.get("exception", {}).get("description", d.get("text", "")) for d in found]
+
     def as_phone(self, width=390, height=844, ratio=3):
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
                   mobile=True, screenOrientation={"type": "portraitPrimary", "angle": 0})
