@@ -136,6 +136,8 @@ EM_JS(double, lh_js_viewport, (int which), {
 EM_JS(void, lh_js_report, (int ok, const char* text), {
     var page = window.lanternhill = window.lanternhill || {};
     page.result = {ok: !!ok, text: UTF8ToString(text)};
+    var status = document.getElementById("status");
+    if (status) status.textContent = ok ? "" : "エラー";
     console.log("lanternhill: " + (ok ? "passed" : "failed") + ": " + page.result.text);
 });
 
