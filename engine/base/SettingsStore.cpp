@@ -14,8 +14,10 @@ namespace engine {
 
 namespace {
 
-// About 4 MB of WAL with 4 KB pages, the size at which SQLite itself would checkpoint.
-constexpr int kBackgroundCheckpointFrames = 1000;
+// About 4 MB of WAL with 4 KB pages, the size at which SQLite itself would checkpoint. The browser
+// copies every changed file whole to IndexedDB after each commit (about once a second while shops
+// sell), so there the WAL is folded back at 64 KB: a copy stays small, and folding in memory is quick.
+constexpr int kBackgroundCheckpointFrames = kHasThreads ? 1000 : 16;
 
 std::unique_ptr<SettingsStore>& instanceSlot() {
     static std::unique_ptr<SettingsStore> instance;

@@ -19,7 +19,6 @@ bool answerWhileSending = false;
 // Requests in flight by the number the page knows them by, so that an answer for a transfer that was
 // cancelled, or whose client is gone, is dropped.
 struct InFlight {
-    engine::HttpClient* client = nullptr;
     engine::HttpClient::Transfer* transfer = nullptr;
 };
 std::unordered_map<int, InFlight>& inFlight() {
@@ -115,7 +114,7 @@ void HttpClient::closeTransport() {}
 
 std::string HttpClient::startTransfer(Transfer& transfer, const HttpTimeouts& timeouts) {
     const int ticket = nextTicket++;
-    inFlight()[ticket] = {this, &transfer};
+    inFlight()[ticket] = {&transfer};
     transfer.handle = reinterpret_cast<void*>(static_cast<intptr_t>(ticket));
     std::string headers;
     for (const std::string& header : transfer.request.headers) headers += header + "\n";
