@@ -231,6 +231,10 @@ void start() {
         Page& page = ::page();
         if (hidden) {
             page.session->background();
+            // The tab may be closed or discarded from here on without another word: whatever leaving
+            // wrote (floors, the settings' checkpoint) goes to IndexedDB now.
+            engine::SettingsStore::getInstance().flush();
+            browser_page::persist();
         } else {
             page.session->foreground();
             page.mustDraw = true;

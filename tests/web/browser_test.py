@@ -222,6 +222,19 @@ def live_figures(checks, base, out_dir, native_bench):
         print("     live: " + " | ".join(sound))
         checks.check(any("SDL_mixer" in line or "no audio device" in line for line in sound),
                      "live: the first tap opens the sound device", " | ".join(sound))
+        # The page going hidden is the app going to the background (and its saved game is copied at
+        # once); shown again, the foreground.
+        before = browser.evaluate("window.lanternhill.persistsRequested")
+        lines = len(browser.evaluate("window.lanternhill.log"))
+        for hidden in ("true", "false"):
+            browser.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: function() { return %s; }});"
+                             "document.dispatchEvent(new Event('visibilitychange'))" % hidden)
+            time.sleep(1)
+        log = browser.evaluate("window.lanternhill.log")[lines:]
+        checks.check(browser.evaluate("window.lanternhill.persistsRequested") > before,
+                     "live: going hidden copies the saved game to IndexedDB")
+        checks.check(any("back in the foreground" in line for line in log), "live: shown again, the game comes back",
+                     " | ".join(log)[:800])
         errors = browser.take_exceptions()
         checks.check(not errors, "live: no uncaught error in the page", " / ".join(errors)[:1500])
         memory = browser.evaluate("({wasm: Module.HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0})")
