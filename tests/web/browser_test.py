@@ -10,9 +10,10 @@ From a fresh browser profile the page plays the first lesson of the tutorial on 
 (?play=reload), and the tower, the coins and the lesson must be where they were: exactly where the
 native game, headless, finds them when it is started again on the same folder (the same two scripts,
 run first). The screenshots must show what the native run's show. Once on loopback,
-and once at an address a phone on the network would use: a host name that is not loopback, so the
-page is no secure context (no SharedArrayBuffer, no threads) - the name is mapped to the loopback
-server inside the browser, so no traffic leaves this machine. With --figures the live game is loaded
+and once at an address a phone on the network would use, so that the page is no secure context (no
+SharedArrayBuffer, no threads): --network-address, an address of a network namespace that scripts/web
+makes for the test and runs it in (nothing leaves the namespace), or else a host name that is not
+loopback, mapped to the loopback server inside the browser. With --figures the live game is loaded
 as well: page load to the splash's and the tower's first frame, the tab's memory, a screenshot.
 Prints one line per check and 'N passed, N failed'."""
 import argparse
@@ -51,8 +52,8 @@ def free_port():
         return s.getsockname()[1]
 
 
-def start_server(binary, documents, site, port):
-    server = subprocess.Popen([binary, "--root", documents, "--site", site, "--port", str(port)],
+def start_server(binary, documents, site, port, host="127.0.0.1"):
+    server = subprocess.Popen([binary, "--root", documents, "--site", site, "--port", str(port), "--host", host],
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     line = server.stdout.readline()
     if "serving" not in line:
@@ -258,18 +259,26 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--figures", action="store_true")
     parser.add_argument("--native-bench", help="the native tower_frames, for the frame figure")
+    parser.add_argument("--network-address",
+                        help="a non-loopback address of this machine's own (scripts/web gives one in a network "
+                             "namespace of its own); without it, a host name mapped to loopback in the browser")
     args = parser.parse_args()
     checks = Checks()
     native = native_run(checks, args.native, args.scenarios, args.documents, os.path.join(args.out, "native"))
     port = free_port()
-    server = start_server(args.server, args.documents, args.site, port)
+    server = start_server(args.server, args.documents, args.site, port,
+                          "0.0.0.0" if args.network_address else "127.0.0.1")
     try:
         loopback = run_visit(checks, [], f"http://127.0.0.1:{port}", "loopback", os.path.join(args.out, "loopback"),
                              native)
         checks.check(loopback["secure"], "loopback: a secure context (127.0.0.1 is exempt)")
         # A phone reaches the server by a name or address that is not loopback: no secure context.
-        network = run_visit(checks, ["--host-resolver-rules=MAP lanternhill.test 127.0.0.1"],
-                            f"http://lanternhill.test:{port}", "network", os.path.join(args.out, "network"), native)
+        if args.network_address:
+            network = run_visit(checks, [], f"http://{args.network_address}:{port}", "network",
+                                os.path.join(args.out, "network"), native)
+        else:
+            network = run_visit(checks, ["--host-resolver-rules=MAP lanternhill.test 127.0.0.1"],
+                                f"http://lanternhill.test:{port}", "network", os.path.join(args.out, "network"), native)
         checks.check(not network["secure"] and network["sab"] == "undefined",
                      "network: no secure context and no SharedArrayBuffer, and the game runs all the same",
                      json.dumps(network))
