@@ -49,6 +49,12 @@ EMSCRIPTEN_KEEPALIVE void lh_page_first_tap() {
 }
 
 // The page keeps its bookkeeping in window.lanternhill, where the page shell and the browser test see it.
+//
+// Two tabs of the game would each keep a copy of the saved game in memory and copy their changed files
+// to the one IndexedDB: a mixture of two games. So a tab that starts claims the saved game on a
+// BroadcastChannel first; a tab that had it stops saving (after a copy it is making), goes to the
+// background for good, and says so; the new tab reads the saved game once the old one has let go (or
+// after a moment, when no other tab answers).
 EM_JS(void, lh_js_mount, (const char* folder), {
     var page = window.lanternhill = window.lanternhill || {};
     page.persistsRequested = page.persistsRequested || 0;
@@ -62,16 +68,50 @@ EM_JS(void, lh_js_mount, (const char* folder), {
         _lh_page_mounted(0);
         return;
     }
-    FS.syncfs(true, function(err) {
-        if (err) console.error("lanternhill: reading the saved game failed: " + err);
-        _lh_page_mounted(err ? 0 : 1);
-    });
+    var read = false;
+    function readSavedGame() {
+        if (read) return;
+        read = true;
+        FS.syncfs(true, function(err) {
+            if (err) console.error("lanternhill: reading the saved game failed: " + err);
+            _lh_page_mounted(err ? 0 : 1);
+        });
+    }
+    if (typeof BroadcastChannel === "undefined") {
+        readSavedGame();
+        return;
+    }
+    var me = Math.random().toString(36).slice(2);
+    var channel = new BroadcastChannel("lanternhill-saved-game");
+    page.channel = channel;
+    channel.onmessage = function(event) {
+        var message = event.data || {};
+        if (message.from === me) return;
+        if (message.type === "claim" && !page.blocked) {
+            page.blocked = true;
+            _lh_page_visibility(1);
+            var status = document.getElementById("status");
+            if (status) {
+                status.style.display = "";
+                status.textContent = "別のタブで遊んでいます";
+            }
+            (function release() {
+                if (page.persisting) return setTimeout(release, 20);
+                channel.postMessage({type: "released", from: me});
+            })();
+        } else if (message.type === "released") {
+            readSavedGame();
+        }
+    };
+    channel.postMessage({type: "claim", from: me});
+    setTimeout(readSavedGame, 200);
 });
 
 // IDBFS writes every changed file of one sync in one IndexedDB transaction: a tab that dies in the
 // middle of it keeps the copy before. Syncs never overlap; a request during one runs once after it.
 EM_JS(void, lh_js_persist, (), {
     var page = window.lanternhill;
+    if (page.blocked) return;  // another tab has the saved game
     page.persistsRequested++;
     if (page.persisting) {
         page.persistAgain = true;
@@ -106,9 +146,14 @@ EM_JS(char*, lh_js_query, (const char* name), {
 });
 
 EM_JS(void, lh_js_listen_visibility, (), {
-    document.addEventListener("visibilitychange", function() { _lh_page_visibility(document.hidden ? 1 : 0); });
+    // A tab whose saved game another tab took stays in the background.
+    function shown() { return !(window.lanternhill && window.lanternhill.blocked); }
+    document.addEventListener("visibilitychange", function() {
+        if (document.hidden) _lh_page_visibility(1);
+        else if (shown()) _lh_page_visibility(0);
+    });
     window.addEventListener("pagehide", function() { _lh_page_visibility(1); });
-    window.addEventListener("pageshow", function(e) { if (e.persisted) _lh_page_visibility(0); });
+    window.addEventListener("pageshow", function(e) { if (e.persisted && shown()) _lh_page_visibility(0); });
 });
 
 EM_JS(void, lh_js_listen_resize, (), {

@@ -242,6 +242,18 @@ def live_figures(checks, base, out_dir, native_bench):
         figures = {"steps_ms": steps, "canvas": canvas, "wasm_memory_bytes": memory["wasm"],
                    "js_heap_bytes": memory["js"], "tab_rss_kb": browser.renderer_memory_kb(),
                    "tower_frame_30_floors": frames}
+        # The game opened in a second tab takes the saved game over; the first stops saving.
+        tab = browser.new_tab(base + "/play/")
+        took = tab.wait_for("window.lanternhill && window.lanternhill.steps && window.lanternhill.steps.splash", 60)
+        time.sleep(1)
+        blocked = browser.evaluate("window.lanternhill.blocked === true")
+        copies = browser.evaluate("window.lanternhill.persistsRequested")
+        browser.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: function() { return true; }});"
+                         "document.dispatchEvent(new Event('visibilitychange'))")
+        time.sleep(0.5)
+        checks.check(bool(took) and blocked and browser.evaluate("window.lanternhill.persistsRequested") == copies,
+                     "live: a second tab takes the saved game over and the first stops saving",
+                     f"second tab started {bool(took)}, first blocked {blocked}")
         print("     live figures " + json.dumps(figures))
         with open(os.path.join(out_dir, "figures.json"), "w") as f:
             json.dump(figures, f, indent=1)

@@ -98,11 +98,12 @@ class Browser:
             if time.time() > deadline or self.process.poll() is not None:
                 raise RuntimeError("chromium did not start: " + self.process.stderr.read(4000).decode(errors="replace"))
             time.sleep(0.1)
-        port = open(port_file).read().split()[0]
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10))
+        self.port = open(port_file).read().split()[0]
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=10))
         page = next(t for t in targets if t["type"] == "page")
         # A page that runs a long script answers only when it is done.
         self.ws = WebSocket(page["webSocketDebuggerUrl"], timeout=socket_timeout)
+        self.socket_timeout = socket_timeout
         self.next_id = 0
         self.events = []
 
@@ -116,6 +117,17 @@ class Browser:
                     raise RuntimeError(f"{method}: {message['error']}")
                 return message.get("result", {})
             self.events.append(message)
+
+    def new_tab(self, url):
+        """A second page of the same browser (the same profile and storage), as its own Browser-like handle."""
+        target = self.call("Target.createTarget", url=url)["targetId"]
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=10))
+        page = next(t for t in targets if t["id"] == target)
+        tab = object.__new__(Browser)
+        tab.ws = WebSocket(page["webSocketDebuggerUrl"], timeout=self.socket_timeout)
+        tab.next_id = 0
+        tab.events = []
+        return tab
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
