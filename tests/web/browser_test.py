@@ -196,7 +196,6 @@ def live_figures(checks, base, out_dir, native_bench):
                                  "window.lanternhill.steps", 120)
         checks.check(bool(steps), "live: the splash and then the tower drawn in the canvas, in real time",
                      json.dumps(browser.evaluate("window.lanternhill")) [:1500])
-        time.sleep(2)
         shot = browser.call("Page.captureScreenshot", format="png")
         with open(os.path.join(out_dir, "live.png"), "wb") as f:
             f.write(base64.b64decode(shot["data"]))
@@ -209,16 +208,26 @@ def live_figures(checks, base, out_dir, native_bench):
         top = (844 - canvas["cssHeight"]) / 2
         gear = {"x": canvas["cssWidth"] * 600 / 640, "y": top + canvas["cssHeight"] * 36 / 1136, "id": 1}
         clip = {"x": 0, "y": 0, "width": 390, "height": 844, "scale": 0.25}
-        shown = base64.b64decode(browser.call("Page.captureScreenshot", format="png", clip=clip)["data"])
+        # The tower settled (its fade-in done): two pictures half a second apart nearly alike.
+        shown, deadline = b"", time.time() + 60
+        while time.time() < deadline:
+            picture = base64.b64decode(browser.call("Page.captureScreenshot", format="png", clip=clip)["data"])
+            if shown and differing_fraction(shown, picture) < 0.01:
+                break
+            shown = picture
+            time.sleep(0.5)
         browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[gear])
-        time.sleep(0.15)
         browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-        time.sleep(2)
-        tapped = base64.b64decode(browser.call("Page.captureScreenshot", format="png", clip=clip)["data"])
+        # However slow the machine: the settings have opened once the picture has changed.
+        changed, deadline = 0.0, time.time() + 60
+        while changed <= 0.05 and time.time() < deadline:
+            time.sleep(0.5)
+            tapped = base64.b64decode(browser.call("Page.captureScreenshot", format="png", clip=clip)["data"])
+            changed = differing_fraction(shown, tapped)
         with open(os.path.join(out_dir, "live_after_tap.png"), "wb") as f:
             f.write(tapped)
-        changed = differing_fraction(shown, tapped)
         checks.check(changed > 0.05, "live: a finger on the gear opens the settings", f"{100 * changed:.1f} % changed")
+        browser.wait_for("window.lanternhill.log.some(function(l) { return /SDL_mixer|no audio device/.test(l); })", 30)
         sound = [line for line in browser.evaluate("window.lanternhill.log") if line.startswith("audio: ")]
         print("     live: " + " | ".join(sound))
         checks.check(any("SDL_mixer" in line or "no audio device" in line for line in sound),
@@ -227,13 +236,14 @@ def live_figures(checks, base, out_dir, native_bench):
         # once); shown again, the foreground.
         before = browser.evaluate("window.lanternhill.persistsRequested")
         lines = len(browser.evaluate("window.lanternhill.log"))
-        for hidden in ("true", "false"):
-            browser.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: function() { return %s; }});"
-                             "document.dispatchEvent(new Event('visibilitychange'))" % hidden)
-            time.sleep(1)
+        set_hidden = ("Object.defineProperty(document, 'hidden', {configurable: true, get: function() { return %s; }});"
+                      "document.dispatchEvent(new Event('visibilitychange'))")
+        browser.evaluate(set_hidden % "true")
+        copied = browser.wait_for(f"window.lanternhill.persistsRequested > {before}", 30)
+        browser.evaluate(set_hidden % "false")
+        browser.wait_for(f"window.lanternhill.log.slice({lines}).some(function(l) {{ return l.indexOf('back in the foreground') >= 0; }})", 30)
         log = browser.evaluate("window.lanternhill.log")[lines:]
-        checks.check(browser.evaluate("window.lanternhill.persistsRequested") > before,
-                     "live: going hidden copies the saved game to IndexedDB")
+        checks.check(bool(copied), "live: going hidden copies the saved game to IndexedDB")
         checks.check(any("back in the foreground" in line for line in log), "live: shown again, the game comes back",
                      " | ".join(log)[:800])
         errors = browser.take_exceptions()
@@ -244,13 +254,12 @@ def live_figures(checks, base, out_dir, native_bench):
                    "tower_frame_30_floors": frames}
         # The game opened in a second tab takes the saved game over; the first stops saving.
         tab = browser.new_tab(base + "/play/")
-        took = tab.wait_for("window.lanternhill && window.lanternhill.steps && window.lanternhill.steps.splash", 60)
-        time.sleep(1)
-        blocked = browser.evaluate("window.lanternhill.blocked === true")
+        took = tab.wait_for("window.lanternhill && window.lanternhill.steps && window.lanternhill.steps.splash", 120)
+        blocked = bool(browser.wait_for("window.lanternhill.blocked === true", 30))
         copies = browser.evaluate("window.lanternhill.persistsRequested")
-        browser.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: function() { return true; }});"
-                         "document.dispatchEvent(new Event('visibilitychange'))")
-        time.sleep(0.5)
+        # Leaving asks for a copy; the tab that lost the saved game makes none.
+        browser.evaluate(set_hidden % "true")
+        browser.evaluate(set_hidden % "false")
         checks.check(bool(took) and blocked and browser.evaluate("window.lanternhill.persistsRequested") == copies,
                      "live: a second tab takes the saved game over and the first stops saving",
                      f"second tab started {bool(took)}, first blocked {blocked}")
