@@ -16,7 +16,7 @@ set(lh_stack
   "server=6"
   "game/services=10" "game/state=11" "game/common=12" "game/monetisation=13" "game/dialogs=14"
   "game/shops=15" "game/store=16" "game/story=17" "game/settings=18" "game/tower=19" "game/app=20"
-  "platform/desktop=21" "platform/android=21"
+  "platform/desktop=21" "platform/android=21" "platform/web=21"
   "hosts=22" "tools=22"
   "testkit=23"
   "benchmarks=24" "tests=24" "fuzz=24")

@@ -17,6 +17,7 @@
 #include "server/ConnectionThreads.h"
 #include "server/GuardedHttpServer.h"
 #include "server/SafePath.h"
+#include "server/SiteFiles.h"
 
 namespace content_server {
 namespace fs = std::filesystem;
@@ -57,6 +58,8 @@ struct ContentServer::Impl {
 
     Options options;
     fs::path root;
+    fs::path site;
+    SiteFiles siteFiles;
     GuardedHttpServer server;
     std::thread thread;
     std::atomic<bool> running{false};
@@ -80,7 +83,47 @@ struct ContentServer::Impl {
 
     int64_t now() const { return options.now ? options.now() : engine::clock().now(); }
 
+    // The browser game. Its page is isolated (a secure origin then gets SharedArrayBuffer; the game
+    // needs none) and every file may only be used by the page itself.
+    void handleSite(const httplib::Request& request, httplib::Response& response) {
+        response.set_header("Cross-Origin-Opener-Policy", "same-origin");
+        response.set_header("Cross-Origin-Embedder-Policy", "require-corp");
+        response.set_header("Cross-Origin-Resource-Policy", "same-origin");
+        response.set_header("X-Content-Type-Options", "nosniff");
+        std::string path = request.path.substr(std::string_view(ContentServer::kSitePath).size() - 1);
+        // A folder's page is its index.html ("/play/", "/play/bench/").
+        if (path.back() == '/') path += "index.html";
+        const ResolvedPath resolved = resolveUnderRoot(site, path);
+        if (resolved.check != PathCheck::Ok) {
+            response.status = resolved.check == PathCheck::Forbidden ? 403 : 404;
+            response.set_content(response.status == 403 ? "forbidden" : "not found", "text/plain; charset=utf-8");
+            return;
+        }
+        const std::string encodings = request.get_header_value("Accept-Encoding");
+        SiteFiles::Answer answer = siteFiles.answer(resolved.file, encodings.find("gzip") != std::string::npos,
+                                                    request.get_header_value("If-None-Match"));
+        response.status = answer.status;
+        if (!answer.etag.empty()) response.set_header("ETag", answer.etag);
+        if (!answer.cacheControl.empty()) response.set_header("Cache-Control", answer.cacheControl);
+        response.set_header("Vary", "Accept-Encoding");
+        if (answer.gzipped) response.set_header("Content-Encoding", "gzip");
+        if (answer.status == 304) return;
+        response.set_content(std::move(answer.body), answer.type);
+    }
+
+    bool servesSite(const std::string& path) const {
+        return !site.empty() && path.rfind(ContentServer::kSitePath, 0) == 0;
+    }
+
     void handle(const httplib::Request& request, httplib::Response& response) {
+        if (!site.empty() && (request.path == "/" || request.path + "/" == ContentServer::kSitePath)) {
+            response.set_redirect(ContentServer::kSitePath);
+            return;
+        }
+        if (servesSite(request.path)) {
+            handleSite(request, response);
+            return;
+        }
         const Faults f = currentFaults();
         if (f.delaySeconds > 0.0 && waitUnlessStopped(f.delaySeconds)) {
             response.status = 503;
@@ -147,6 +190,13 @@ bool ContentServer::start() {
     if (error || !fs::is_directory(s.root)) {
         engine::logf("content server: %s is not a folder", s.options.root.c_str());
         return false;
+    }
+    if (!s.options.site.empty()) {
+        s.site = fs::canonical(s.options.site, error);
+        if (error || !fs::is_directory(s.site)) {
+            engine::logf("content server: the site %s is not a folder", s.options.site.c_str());
+            return false;
+        }
     }
 
     // The server owns and deletes the queue it is handed.

@@ -27,6 +27,8 @@ struct Faults {
 struct Options {
     // The folder served; "/a/b.json" is root/a/b.json.
     std::string root;
+    // The browser game's built site (scripts/web), served under kSitePath; empty: none.
+    std::string site;
     std::string host = "127.0.0.1";
     // 0: any free port (see port()).
     int port = 0;
@@ -42,6 +44,8 @@ struct Options {
 class ContentServer {
   public:
     static constexpr const char* kTimeServicePath = "/cgi-bin/json";
+    // Where the browser game is: "/play/" is its page, and "/" leads there when a site is served.
+    static constexpr const char* kSitePath = "/play/";
 
     explicit ContentServer(Options options);
     ~ContentServer();  // stops

@@ -6,6 +6,7 @@
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 
@@ -34,7 +35,9 @@ void AudioEngine::installBackend(std::unique_ptr<AudioBackend> backend) {
 
 void AudioEngine::openBackendInBackground(std::function<std::unique_ptr<AudioBackend>()> open) {
     takeOverOpenedBackend(true);
-    opening_ = std::async(std::launch::async, std::move(open));
+    // Without threads (the browser) the device is opened by finishOpeningBackend, which the host calls
+    // on the player's first tap: a page may only start sound then.
+    opening_ = std::async(kHasThreads ? std::launch::async : std::launch::deferred, std::move(open));
 }
 
 void AudioEngine::finishOpeningBackend() {

@@ -17,6 +17,11 @@ constexpr uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN
 }  // namespace
 
 std::unique_ptr<DirectoryWatch> DirectoryWatch::open(const std::string& folder) {
+#if defined(__EMSCRIPTEN__)
+    // The browser has no file watches: the caller reads the files each time (they are in memory).
+    (void)folder;
+    return nullptr;
+#endif
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0) return nullptr;
     if (::inotify_add_watch(fd, folder.c_str(), kEntryChanges | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR) <

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/base/Durability.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Threads.h"
 #include "engine/base/WriteSteps.h"
 
 namespace engine {
@@ -130,12 +132,14 @@ void FileBatch::syncStaged() {
             if (::fsync(staged[i]->fd) != 0) errors[i] = errno;
         }
     };
-    if (staged.size() < kParallelSyncFrom) {
+    if (!kHasThreads || staged.size() < kParallelSyncFrom) {
         syncEvery(0, 1);
     } else {
-        std::vector<std::jthread> threads;
+        // std::thread rather than jthread: the browser build's C++ library has no jthread.
+        std::vector<std::thread> threads;
         for (size_t t = 1; t < kSyncThreads; ++t) threads.emplace_back(syncEvery, t, kSyncThreads);
         syncEvery(0, kSyncThreads);
+        for (std::thread& thread : threads) thread.join();
     }
     for (size_t i = 0; i < staged.size(); ++i) {
         if (errors[i] != 0) fail(*staged[i], describe("fsync", errors[i]));
@@ -163,7 +167,11 @@ void FileBatch::discard(size_t i) {
 }
 
 void FileBatch::syncFolders() {
-    if (!committedAny_ || !FileUtils::syncsToDisk()) return;
+    if (!committedAny_) return;
+    if (!FileUtils::syncsToDisk()) {
+        committed();
+        return;
+    }
     std::vector<std::string> folders;
     for (const File& file : files_) {
         if (file.state != State::Committed) continue;
@@ -176,6 +184,7 @@ void FileBatch::syncFolders() {
         ::fsync(fd);
         ::close(fd);
     }
+    committed();
 }
 
 }  // namespace engine

@@ -3,17 +3,21 @@
 #include <map>
 #include <vector>
 
+#include "engine/base/Durability.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsDatabase.h"
+#include "engine/base/Threads.h"
 #include "engine/base/WalCheckpointer.h"
 
 namespace engine {
 
 namespace {
 
-// About 4 MB of WAL with 4 KB pages, the size at which SQLite itself would checkpoint.
-constexpr int kBackgroundCheckpointFrames = 1000;
+// About 4 MB of WAL with 4 KB pages, the size at which SQLite itself would checkpoint. The browser
+// copies every changed file whole to IndexedDB after each commit (about once a second while shops
+// sell), so there the WAL is folded back at 64 KB: a copy stays small, and folding in memory is quick.
+constexpr int kBackgroundCheckpointFrames = kHasThreads ? 1000 : 16;
 
 std::unique_ptr<SettingsStore>& instanceSlot() {
     static std::unique_ptr<SettingsStore> instance;
@@ -39,7 +43,7 @@ struct SettingsStore::Impl {
 
     explicit Impl(const std::string& path) : database(path) {
         for (auto& [key, value] : database.takeContents()) entries.emplace(key, Entry{std::move(value)});
-        if (database.isOpen() && !database.isReadOnly())
+        if (kHasThreads && database.isOpen() && !database.isReadOnly())
             checkpointer = std::make_unique<WalCheckpointer>(path);
     }
 
@@ -156,7 +160,14 @@ struct SettingsStore::Impl {
             }
         }
         dirty.clear();
-        if (checkpointer && database.walFrames() >= kBackgroundCheckpointFrames) checkpointer->request();
+        if (database.walFrames() >= kBackgroundCheckpointFrames) {
+            // Without threads (the browser) the fold is done here, in memory, where it is quick.
+            if (checkpointer)
+                checkpointer->request();
+            else if (!kHasThreads && !database.checkpoint())
+                logf("SettingsStore: checkpoint failed: %s", database.lastError().c_str());
+        }
+        committed();
         return true;
     }
 

@@ -3,16 +3,17 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+
+#include "engine/base/NumberText.h"
 
 namespace engine {
 
 namespace {
 
 std::optional<double> parseNumber(const std::string& text) {
-    double parsed = 0.0;
-    const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, parsed);
-    if (error != std::errc() || ptr != end || !std::isfinite(parsed)) return std::nullopt;
+    const std::optional<double> parsed = readDouble(text);
+    if (!parsed || !std::isfinite(*parsed)) return std::nullopt;
     return parsed;
 }
 
@@ -26,10 +27,10 @@ std::optional<int> realToInteger(double real) {
 
 template <class Number>
 std::string numberText(Number number) {
-    char buffer[64];
-    auto [ptr, error] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    if (error != std::errc()) return {};
-    return std::string(buffer, ptr);
+    if constexpr (std::is_integral_v<Number>)
+        return std::to_string(number);
+    else
+        return shortestText(number);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/base/NumberText.h"
+
 namespace engine {
 namespace {
 
@@ -102,11 +104,8 @@ std::string Value::asString() const {
             // Shortest text that reads back as the same double: 3.7 -> "3.7", not "3.700000".
             // Plain digits while they are short (1e12 -> "1000000000000"), exponents beyond.
             const double d = std::get<double>(v_);
-            char buf[64];
             const bool plain = std::fabs(d) < 1e15 && (d == 0.0 || std::fabs(d) >= 1e-4);
-            auto [ptr, ec] = plain ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed)
-                                   : std::to_chars(buf, buf + sizeof buf, d);
-            return ec == std::errc() ? std::string(buf, ptr) : std::string();
+            return plain ? shortestFixedText(d) : shortestText(d);
         }
         case Type::String:
             return std::get<std::string>(v_);

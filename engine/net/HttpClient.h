@@ -13,7 +13,9 @@
 
 namespace engine {
 
-// GET requests over libcurl's multi interface, driven without blocking from the game loop.
+// GET requests driven without blocking from the game loop: over libcurl's multi interface natively
+// (HttpCurl.cpp), over the browser's XMLHttpRequest against the page's own origin in the browser build
+// (HttpFetch.cpp).
 //
 // Callbacks run only inside poll(), never inside send(): even a request that fails at once is
 // answered on a later poll. While requests are outstanding and a director exists, the client polls
@@ -62,9 +64,15 @@ class HttpClient {
     void setMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
     // Off: nothing is scheduled on the director; the owner calls poll().
     void setAutoPoll(bool enabled) { autoPoll_ = enabled; }
+    // The browser build cannot wait for an answer inside a frame; a scenario on virtual time asks for
+    // each request to be answered while send() runs instead (a synchronous request). The answer is
+    // still called back only from poll(). Natively a scenario waits in poll(), and this is ignored.
+    static void setAnswerWhileSending(bool enabled);
+
+    // A request in flight, as the transports keep it (HttpTransfer.h).
+    struct Transfer;
 
   private:
-    struct Transfer;
     struct Delivery {
         HttpRequestId id = 0;
         TargetId owner = 0;
@@ -73,7 +81,15 @@ class HttpClient {
     };
 
     void start(HttpRequestId id, HttpRequest request);
-    void finish(Transfer& transfer, int curlResult);
+    // The transport's part (HttpCurl.cpp, HttpFetch.cpp): start a transfer (an error text when it
+    // could not be), move the finished ones to ready_ through queueAnswer, and forget one that is
+    // cancelled.
+    std::string startTransfer(Transfer& transfer, const HttpTimeouts& timeouts);
+    void advanceTransfers();
+    void abortTransfer(Transfer& transfer);
+    void openTransport();
+    void closeTransport();
+    void queueAnswer(Transfer& transfer, HttpResponse response);
     void queueFailure(HttpRequestId id, HttpRequest request, std::string error);
     void ensurePolled();
     void stopPolling();

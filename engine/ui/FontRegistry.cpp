@@ -1,7 +1,9 @@
 #include "engine/ui/FontRegistry.h"
 
 #include <SDL_ttf.h>
+#if LH_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <rapidjson/document.h>
 #include <strings.h>
 
@@ -88,6 +90,7 @@ void FontRegistry::setMapping(const std::string& name, const std::string& family
     refused_.clear();
 }
 
+#if LH_HAVE_FONTCONFIG
 std::optional<FontFace> FontRegistry::matchFamily(const std::string& family, const std::string& style) {
     if (!FcInit()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
@@ -115,6 +118,35 @@ std::optional<FontFace> FontRegistry::matchFamily(const std::string& family, con
     FcPatternDestroy(match);
     return face;
 }
+
+#else
+// Without fontconfig (the browser) the fonts are files of the bundle: "fonts/families.json" names the
+// file of each family and style, {"Noto Sans CJK JP": {"Regular": "fonts/....otf", ...}}.
+std::optional<FontFace> FontRegistry::matchFamily(const std::string& family, const std::string& style) {
+    static std::map<std::string, std::map<std::string, std::string>> families = [] {
+        std::map<std::string, std::map<std::string, std::string>> read;
+        rapidjson::Document doc;
+        auto text = FileUtils::getInstance().getStringFromFile("fonts/families.json");
+        if (!text || parseJson(doc, *text).failed || !doc.IsObject()) return read;
+        for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i) {
+            const auto& member = *(doc.MemberBegin() + i);
+            if (!member.value.IsObject()) continue;
+            for (rapidjson::SizeType j = 0; j < member.value.MemberCount(); ++j) {
+                const auto& face = *(member.value.MemberBegin() + j);
+                if (face.value.IsString()) read[member.name.GetString()][face.name.GetString()] = face.value.GetString();
+            }
+        }
+        return read;
+    }();
+    auto it = families.find(family);
+    if (it == families.end() || it->second.empty()) return std::nullopt;
+    auto face = it->second.find(style.empty() ? "Regular" : style);
+    if (face == it->second.end()) face = it->second.begin();
+    std::string path = FileUtils::getInstance().fullPathForFilename(face->second);
+    if (path.empty()) return std::nullopt;
+    return FontFace{path, 0};
+}
+#endif
 
 std::optional<FontFace> FontRegistry::resolve(std::string_view name) {
     if (!mappingLoaded_) loadMapping();
@@ -186,7 +218,9 @@ TTF_Font* FontRegistry::font(std::string_view name, int pixelSize) {
 FontRegistry::~FontRegistry() {
     closeAll();
     if (TTF_WasInit()) TTF_Quit();
+#if LH_HAVE_FONTCONFIG
     FcFini();
+#endif
 }
 
 void FontRegistry::closeAll() {

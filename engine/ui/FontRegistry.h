@@ -39,7 +39,8 @@ class FontRegistry {
     // Closes every open font (tests, renderer shutdown).
     void closeAll();
 
-    // Asks fontconfig for a family and style; empty when its best match is another family.
+    // Asks fontconfig for a family and style; empty when its best match is another family. Without
+    // fontconfig (the browser) the bundle's fonts/families.json names each family's files.
     static std::optional<FontFace> matchFamily(const std::string& family, const std::string& style);
 
     ~FontRegistry();

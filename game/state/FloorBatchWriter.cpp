@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/FileBatch.h"
+#include "engine/base/Threads.h"
 
 FloorBatchWriter::~FloorBatchWriter() {
     {
@@ -16,6 +17,12 @@ FloorBatchWriter::~FloorBatchWriter() {
 
 void FloorBatchWriter::enqueue(std::vector<Record> batch) {
     if (batch.empty()) return;
+    if constexpr (!engine::kHasThreads) {
+        // The browser: its files are in memory, so the batch is committed here, on the game loop, in
+        // well under a frame; the host then copies it to IndexedDB without waiting for it.
+        commit(batch);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(batch));

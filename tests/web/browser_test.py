@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""The browser game in Debian's chromium, headless, as a phone (390 x 844 CSS pixels, touch, device
+pixel ratio 3), against the content server serving the built site.
+
+    browser_test.py --server BINARY --native BINARY --site DIR --documents DIR --scenarios DIR --out DIR
+                    [--figures]
+
+From a fresh browser profile the page plays the first lesson of the tutorial on its scenario player
+(?play=first_lesson), up to a sale that is still running; then the page is loaded again
+(?play=reload), and the tower, the coins and the lesson must be where they were: exactly where the
+native game, headless, finds them when it is started again on the same folder (the same two scripts,
+run first). The screenshots must show what the native run's show. Once on loopback,
+and once at an address a phone on the network would use, so that the page is no secure context (no
+SharedArrayBuffer, no threads): --network-address, an address of a network namespace that scripts/web
+makes for the test and runs it in (nothing leaves the namespace), or else a host name that is not
+loopback, mapped to the loopback server inside the browser. With --figures the live game is loaded
+as well: page load to the splash's and the tower's first frame, the tab's memory, a screenshot.
+Prints one line per check and 'N passed, N failed'."""
+import argparse
+import base64
+import json
+import os
+import socket
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser  # noqa: E402
+from png import differing_fraction  # noqa: E402
+
+SCRIPT_SECONDS = 300
+
+
+class Checks:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, ok, what, detail=""):
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+        print(f"{'ok  ' if ok else 'FAIL'} {what}{(': ' + detail) if detail and not ok else ''}", flush=True)
+        return ok
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def start_server(binary, documents, site, port, host="127.0.0.1"):
+    server = subprocess.Popen([binary, "--root", documents, "--site", site, "--port", str(port), "--host", host],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    line = server.stdout.readline()
+    if "serving" not in line:
+        server.kill()
+        raise RuntimeError("content server did not start: " + line)
+    return server
+
+
+def read_file(browser, path):
+    text = browser.evaluate(f"""(function() {{
+        var bytes = Module.FS.readFile({json.dumps(path)});
+        var out = "";
+        for (var i = 0; i < bytes.length; i += 32768)
+            out += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+        return btoa(out);
+    }})()""")
+    return base64.b64decode(text)
+
+
+def play(browser, checks, url, name, out_dir, files):
+    browser.call("Page.navigate", url=url)
+    result = browser.wait_for("window.lanternhill && window.lanternhill.result", SCRIPT_SECONDS)
+    ok = bool(result and result.get("ok"))
+    checks.check(ok, f"{name}: the scenario plays in the page", (result or {}).get("text", "no result")[-2000:])
+    saved = {}
+    for file in files:
+        try:
+            data = read_file(browser, "/out/" + file)
+            with open(os.path.join(out_dir, file), "wb") as f:
+                f.write(data)
+            saved[file] = data
+        except RuntimeError as error:
+            checks.check(False, f"{name}: {file} written", str(error)[:300])
+    # What was committed is on IndexedDB before the page goes.
+    copied = browser.wait_for("window.lanternhill.persistsRequested > 0 && !window.lanternhill.persisting && "
+                              "window.lanternhill.persistsFinished === window.lanternhill.persistsRequested", 30)
+    checks.check(bool(copied), f"{name}: the saved game is on IndexedDB")
+    errors = browser.take_exceptions()
+    checks.check(not errors, f"{name}: no uncaught error in the page", " / ".join(errors)[:1500])
+    return saved
+
+
+def without_clock(state):
+    return {k: v for k, v in state.items() if k != "now"}
+
+
+def native_run(checks, native, scenarios, documents, out_dir):
+    """The same two scripts on the native game, headless, over one writable folder."""
+    os.makedirs(out_dir, exist_ok=True)
+    writable = os.path.join(out_dir, "writable")
+    os.makedirs(writable, exist_ok=True)
+    for script in ("first_lesson", "reload"):
+        run = subprocess.run([native, "--headless", "--play", os.path.join(scenarios, script + ".play"),
+                              "--writable", writable, "--out", out_dir], capture_output=True, text=True, timeout=300)
+        checks.check(run.returncode == 0, f"native: {script}.play", (run.stdout + run.stderr)[-1500:])
+    files = {}
+    for name in ("before.json", "after.json", "selling.png", "reloaded.png", "tower.png"):
+        path = os.path.join(out_dir, name)
+        if os.path.exists(path):
+            files[name] = open(path, "rb").read()
+    return files
+
+
+def run_visit(checks, browser_flags, base, label, out_dir, native):
+    os.makedirs(out_dir, exist_ok=True)
+    browser = Browser(browser_flags)
+    try:
+        browser.as_phone()
+        browser.call("Page.enable")
+        browser.call("Runtime.enable")
+        page = base + "/play/"
+        first = play(browser, checks, page + "?play=first_lesson", f"{label} first visit", out_dir,
+                     ["tower.png", "selling.png", "before.json"])
+        context = browser.evaluate("({secure: window.isSecureContext, sab: typeof SharedArrayBuffer, "
+                                   "isolated: window.crossOriginIsolated, ratio: window.devicePixelRatio, "
+                                   "touch: navigator.maxTouchPoints, width: innerWidth, height: innerHeight})")
+        print(f"     {label}: page context {json.dumps(context)}")
+        checks.check(context["ratio"] == 3 and context["width"] == 390 and context["touch"] > 0,
+                     f"{label}: a phone's screen (390 wide, ratio 3, touch)", json.dumps(context))
+        second = play(browser, checks, page + "?play=reload", f"{label} after the reload", out_dir,
+                      ["reloaded.png", "after.json"])
+        if "before.json" in first and "after.json" in second:
+            before = json.loads(first["before.json"])
+            after = json.loads(second["after.json"])
+            print(f"     {label}: before {json.dumps(without_clock({k: before[k] for k in before if k != 'floors'}))}")
+            print(f"     {label}: after  {json.dumps(without_clock({k: after[k] for k in after if k != 'floors'}))}")
+            selling = [f["floor"] for f in before.get("floors", []) if f.get("stocking", 0) > 0]
+            checks.check(bool(selling), f"{label}: a floor is selling when the page goes", json.dumps(before)[:400])
+            # The game starts an unfinished tutorial again at a relaunch (the native game as well, compared
+            # below); what the first visit earned stays.
+            checks.check(before.get("totalSalesMoney", 0) > 0 and after.get("totalSalesMoney") == before["totalSalesMoney"]
+                         and after.get("maxRank") == before.get("maxRank"),
+                         f"{label}: the first visit's sales and rank found after the reload", json.dumps(after)[:400])
+            for name, state in (("before.json", before), ("after.json", after)):
+                if name in native:
+                    expected = without_clock(json.loads(native[name]))
+                    checks.check(without_clock(state) == expected,
+                                 f"{label}: {name} the same as the native game's (tower, coins, tickets, lesson)",
+                                 f"{json.dumps(without_clock(state))[:600]} vs {json.dumps(expected)[:600]}")
+        for name, data in list(first.items()) + list(second.items()):
+            if name.endswith(".png") and name in native:
+                fraction = differing_fraction(data, native[name])
+                print(f"     {label}: {name} differs from the native screenshot in {100 * fraction:.2f} % of its pixels")
+                checks.check(fraction < 0.02, f"{label}: {name} shows what the native run shows", f"{100 * fraction:.2f} %")
+        return context
+    finally:
+        browser.close()
+
+
+def frame_figures(checks, base, native_bench):
+    """The 30-storey main scene's frame, the same program in the page and natively, one after the other."""
+    run = subprocess.run([native_bench], capture_output=True, text=True, timeout=300)
+    native = json.loads(run.stdout.strip().splitlines()[-1]) if run.returncode == 0 else None
+    browser = Browser(socket_timeout=300)
+    try:
+        browser.call("Page.navigate", url=base + "/play/bench/")
+        page = browser.wait_for("window.lanternhill && window.lanternhill.bench", 300, poll=2)
+    finally:
+        browser.close()
+    checks.check(bool(native and page), "figures: the 30-storey frame natively and in the page", run.stderr[-500:])
+    if native and page:
+        ratios = {k: round(page[k] / native[k], 2) for k in native if native[k] > 0}
+        print("     tower frame ms, page " + json.dumps(page) + " native " + json.dumps(native) + " ratio " + json.dumps(ratios))
+        return {"browser_ms": page, "native_ms": native, "ratio": ratios}
+    return {}
+
+
+def live_figures(checks, base, out_dir, native_bench):
+    frames = frame_figures(checks, base, native_bench) if native_bench else {}
+    browser = Browser()
+    try:
+        browser.as_phone()
+        browser.call("Page.enable")
+        browser.call("Runtime.enable")
+        # A returning player, so that the page's next load goes from the splash to the tower.
+        play(browser, checks, base + "/play/?play=returning_player", "figures: a returning player", out_dir,
+             ["returning.png"])
+        browser.call("Page.navigate", url=base + "/play/")
+        steps = browser.wait_for("window.lanternhill && window.lanternhill.steps && window.lanternhill.steps.afterSplash && "
+                                 "window.lanternhill.steps", 120)
+        checks.check(bool(steps), "live: the splash and then the tower drawn in the canvas, in real time",
+                     json.dumps(browser.evaluate("window.lanternhill")) [:1500])
+        shot = browser.call("Page.captureScreenshot", format="png")
+        with open(os.path.join(out_dir, "live.png"), "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        canvas = browser.evaluate("(function(){var c=document.getElementById('canvas');"
+                                  "return {width:c.width,height:c.height,cssWidth:c.clientWidth,cssHeight:c.clientHeight};})()")
+        checks.check(canvas["cssWidth"] <= 390 and canvas["cssHeight"] <= 844 and canvas["width"] >= 3 * canvas["cssWidth"] - 3,
+                     "live: the canvas letterboxed at the device pixel ratio", json.dumps(canvas))
+        # A finger on the settings gear (top right of the letterboxed picture) opens the settings, and the
+        # page's first tap opens the sound device.
+        top = (844 - canvas["cssHeight"]) / 2
+        gear = {"x": canvas["cssWidth"] * 600 / 640, "y": top + canvas["cssHeight"] * 36 / 1136, "id": 1}
+        clip = {"x": 0, "y": 0, "width": 390, "height": 844, "scale": 0.25}
+        # The tower settled (its fade-in done): two pictures half a second apart nearly alike.
+        shown, deadline = b"", time.time() + 60
+        while time.time() < deadline:
+            picture = base64.b64decode(browser.call("Page.captureScreenshot", format="png", clip=clip)["data"])
+            if shown and differing_fraction(shown, picture) < 0.01:
+                break
+            shown = picture
+            time.sleep(0.5)
+        browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[gear])
+        browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        # However slow the machine: the settings have opened once the picture has changed.
+        changed, deadline = 0.0, time.time() + 60
+        while changed <= 0.05 and time.time() < deadline:
+            time.sleep(0.5)
+            tapped = base64.b64decode(browser.call("Page.captureScreenshot", format="png", clip=clip)["data"])
+            changed = differing_fraction(shown, tapped)
+        with open(os.path.join(out_dir, "live_after_tap.png"), "wb") as f:
+            f.write(tapped)
+        checks.check(changed > 0.05, "live: a finger on the gear opens the settings", f"{100 * changed:.1f} % changed")
+        browser.wait_for("window.lanternhill.log.some(function(l) { return /SDL_mixer|no audio device/.test(l); })", 30)
+        sound = [line for line in browser.evaluate("window.lanternhill.log") if line.startswith("audio: ")]
+        print("     live: " + " | ".join(sound))
+        checks.check(any("SDL_mixer" in line or "no audio device" in line for line in sound),
+                     "live: the first tap opens the sound device", " | ".join(sound))
+        # The page going hidden is the app going to the background (and its saved game is copied at
+        # once); shown again, the foreground.
+        before = browser.evaluate("window.lanternhill.persistsRequested")
+        lines = len(browser.evaluate("window.lanternhill.log"))
+        set_hidden = ("Object.defineProperty(document, 'hidden', {configurable: true, get: function() { return %s; }});"
+                      "document.dispatchEvent(new Event('visibilitychange'))")
+        browser.evaluate(set_hidden % "true")
+        copied = browser.wait_for(f"window.lanternhill.persistsRequested > {before}", 30)
+        browser.evaluate(set_hidden % "false")
+        browser.wait_for(f"window.lanternhill.log.slice({lines}).some(function(l) {{ return l.indexOf('back in the foreground') >= 0; }})", 30)
+        log = browser.evaluate("window.lanternhill.log")[lines:]
+        checks.check(bool(copied), "live: going hidden copies the saved game to IndexedDB")
+        checks.check(any("back in the foreground" in line for line in log), "live: shown again, the game comes back",
+                     " | ".join(log)[:800])
+        errors = browser.take_exceptions()
+        checks.check(not errors, "live: no uncaught error in the page", " / ".join(errors)[:1500])
+        memory = browser.evaluate("({wasm: Module.HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0})")
+        figures = {"steps_ms": steps, "canvas": canvas, "wasm_memory_bytes": memory["wasm"],
+                   "js_heap_bytes": memory["js"], "tab_rss_kb": browser.renderer_memory_kb(),
+                   "tower_frame_30_floors": frames}
+        # The game opened in a second tab takes the saved game over; the first stops saving.
+        tab = browser.new_tab(base + "/play/")
+        took = tab.wait_for("window.lanternhill && window.lanternhill.steps && window.lanternhill.steps.splash", 120)
+        blocked = bool(browser.wait_for("window.lanternhill.blocked === true", 30))
+        copies = browser.evaluate("window.lanternhill.persistsRequested")
+        # Leaving asks for a copy; the tab that lost the saved game makes none.
+        browser.evaluate(set_hidden % "true")
+        browser.evaluate(set_hidden % "false")
+        checks.check(bool(took) and blocked and browser.evaluate("window.lanternhill.persistsRequested") == copies,
+                     "live: a second tab takes the saved game over and the first stops saving",
+                     f"second tab started {bool(took)}, first blocked {blocked}")
+        print("     live figures " + json.dumps(figures))
+        with open(os.path.join(out_dir, "figures.json"), "w") as f:
+            json.dump(figures, f, indent=1)
+    finally:
+        browser.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--server", required=True)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--documents", required=True)
+    parser.add_argument("--native", required=True)
+    parser.add_argument("--scenarios", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--figures", action="store_true")
+    parser.add_argument("--native-bench", help="the native tower_frames, for the frame figure")
+    parser.add_argument("--network-address",
+                        help="a non-loopback address of this machine's own (scripts/web gives one in a network "
+                             "namespace of its own); without it, a host name mapped to loopback in the browser")
+    args = parser.parse_args()
+    checks = Checks()
+    native = native_run(checks, args.native, args.scenarios, args.documents, os.path.join(args.out, "native"))
+    port = free_port()
+    server = start_server(args.server, args.documents, args.site, port,
+                          "0.0.0.0" if args.network_address else "127.0.0.1")
+    try:
+        loopback = run_visit(checks, [], f"http://127.0.0.1:{port}", "loopback", os.path.join(args.out, "loopback"),
+                             native)
+        checks.check(loopback["secure"], "loopback: a secure context (127.0.0.1 is exempt)")
+        # A phone reaches the server by a name or address that is not loopback: no secure context.
+        if args.network_address:
+            network = run_visit(checks, [], f"http://{args.network_address}:{port}", "network",
+                                os.path.join(args.out, "network"), native)
+        else:
+            network = run_visit(checks, ["--host-resolver-rules=MAP lanternhill.test 127.0.0.1"],
+                                f"http://lanternhill.test:{port}", "network", os.path.join(args.out, "network"), native)
+        checks.check(not network["secure"] and network["sab"] == "undefined",
+                     "network: no secure context and no SharedArrayBuffer, and the game runs all the same",
+                     json.dumps(network))
+        if args.figures:
+            live_figures(checks, f"http://127.0.0.1:{port}", args.out, args.native_bench)
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    print(f"{checks.passed} passed, {checks.failed} failed")
+    return 0 if checks.failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
