@@ -73,6 +73,11 @@ def read_file(browser, path):
     return base64.b64decode(text)
 
 
+# The page's visibility, as a phone changes it when the player leaves the browser or comes back.
+SET_HIDDEN = ("Object.defineProperty(document, 'hidden', {configurable: true, get: function() { return %s; }});"
+              "document.dispatchEvent(new Event('visibilitychange'))")
+
+
 def play(browser, checks, url, name, out_dir, files):
     browser.call("Page.navigate", url=url)
     result = browser.wait_for("window.lanternhill && window.lanternhill.result", SCRIPT_SECONDS)
@@ -133,6 +138,14 @@ def run_visit(checks, browser_flags, base, label, out_dir, native):
         print(f"     {label}: page context {json.dumps(context)}")
         checks.check(context["ratio"] == 3 and context["width"] == 390 and context["touch"] > 0,
                      f"{label}: a phone's screen (390 wide, ratio 3, touch)", json.dumps(context))
+        # A phone's page goes hidden before it is reloaded or closed: the game goes to the background
+        # (the selling floors are marked for the catch-up) and the saved game is copied at once.
+        requested = browser.evaluate("window.lanternhill.persistsRequested")
+        browser.evaluate(SET_HIDDEN % "true")
+        hidden = browser.wait_for(f"window.lanternhill.persistsRequested > {requested} && "
+                                  "!window.lanternhill.persisting && "
+                                  "window.lanternhill.persistsFinished === window.lanternhill.persistsRequested", 30)
+        checks.check(bool(hidden), f"{label}: going hidden copies the saved game before the reload")
         second = play(browser, checks, page + "?play=reload", f"{label} after the reload", out_dir,
                       ["reloaded.png", "after.json"])
         if "before.json" in first and "after.json" in second:
@@ -142,11 +155,12 @@ def run_visit(checks, browser_flags, base, label, out_dir, native):
             print(f"     {label}: after  {json.dumps(without_clock({k: after[k] for k in after if k != 'floors'}))}")
             selling = [f["floor"] for f in before.get("floors", []) if f.get("stocking", 0) > 0]
             checks.check(bool(selling), f"{label}: a floor is selling when the page goes", json.dumps(before)[:400])
-            # The game starts an unfinished tutorial again at a relaunch (the native game as well, compared
-            # below); what the first visit earned stays.
-            checks.check(before.get("totalSalesMoney", 0) > 0 and after.get("totalSalesMoney") == before["totalSalesMoney"]
-                         and after.get("maxRank") == before.get("maxRank"),
-                         f"{label}: the first visit's sales and rank found after the reload", json.dumps(after)[:400])
+            # The tower, the coins and the lesson are kept across the reload, and the sale went on while
+            # the page was away (the native game the same, compared below).
+            checks.check(before.get("totalSalesMoney", 0) > 0 and after.get("totalSalesMoney", 0) > before["totalSalesMoney"]
+                         and after.get("maxRank") == before.get("maxRank")
+                         and after.get("tutorialType") == before.get("tutorialType"),
+                         f"{label}: the tower, the lesson and the first visit's sales found after the reload, the sale gone on", json.dumps(after)[:400])
             for name, state in (("before.json", before), ("after.json", after)):
                 if name in native:
                     expected = without_clock(json.loads(native[name]))
@@ -236,8 +250,7 @@ def live_figures(checks, base, out_dir, native_bench):
         # once); shown again, the foreground.
         before = browser.evaluate("window.lanternhill.persistsRequested")
         lines = len(browser.evaluate("window.lanternhill.log"))
-        set_hidden = ("Object.defineProperty(document, 'hidden', {configurable: true, get: function() { return %s; }});"
-                      "document.dispatchEvent(new Event('visibilitychange'))")
+        set_hidden = SET_HIDDEN
         browser.evaluate(set_hidden % "true")
         copied = browser.wait_for(f"window.lanternhill.persistsRequested > {before}", 30)
         browser.evaluate(set_hidden % "false")
