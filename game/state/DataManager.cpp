@@ -10,7 +10,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/SettingsStore.h"
-#include "game/state/FloorRecords.h"
+#include "game/state/FloorStore.h"
 #include "game/state/StateEngine.h"
 #include "game/state/StoreKeys.h"
 #include "game/state/StoredTime.h"
@@ -85,7 +85,7 @@ engine::SettingsStore* DataManager::getDefaltUD() {
     return &engine::SettingsStore::getInstance();
 }
 
-DataManager::DataManager() : timerTarget_(engine::newTargetId()), floors_(std::make_unique<FloorRecords>()) {}
+DataManager::DataManager() : timerTarget_(engine::newTargetId()), floors_(FloorStore::open()) {}
 
 DataManager::~DataManager() {
     state_engine::unscheduleAll(timerTarget_);

@@ -18,7 +18,7 @@
 namespace engine {
 class SettingsStore;
 }
-class FloorRecords;
+class FloorStore;
 
 
 // Which share text getShareString composes.
@@ -284,7 +284,7 @@ class DataManager {
     ShareLocalType shareLocalType_ = ShareLocalTypeHeight;
     int tickDepth_ = 0;
     std::vector<Shop> tickFloors_;
-    std::unique_ptr<FloorRecords> floors_;
+    std::unique_ptr<FloorStore> floors_;
     std::function<void(int)> soundEffectPlayer_;
     std::optional<AwaySales> awaySales_;
     ChangeFeed changes_;
