@@ -144,6 +144,7 @@ bool EconomySimulation::run(SimResult& result, std::string& error) {
             firstLaunch = false;
         }
         const int day = static_cast<int>((session.start - kFirstMidnight) / 86400);
+        if (day != lastDay && day > 0 && dayDone_) dayDone_(day);
         // The first tick pays the absence; the player looks once the tower has caught up.
         time.tick();
         player.beginSession(time.now(), day != lastDay);
@@ -170,6 +171,7 @@ bool EconomySimulation::run(SimResult& result, std::string& error) {
         }
     }
 
+    if (dayDone_) dayDone_(options_.days);
     result.shopStats = player.shopStats();
     for (int t = 0; t < kShopTypeCount; ++t) result.shopNames[t] = dm.getShopInfos()[t].name;
     result.finalFloors = dm.getNowBuildingMaxRank();

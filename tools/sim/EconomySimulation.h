@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ class EconomySimulation {
 
     // False (with the reason in error) when the document cannot be read or the game refuses it.
     bool run(SimResult& result, std::string& error);
+    // Called with the number of simulated days done, each time another one is (progress).
+    void onDayDone(std::function<void(int)> hook) { dayDone_ = std::move(hook); }
 
   private:
     bool setUpGame();
@@ -62,6 +65,7 @@ class EconomySimulation {
     void tearDownGame();
 
     SimOptions options_;
+    std::function<void(int)> dayDone_;
     std::string dir_;  // the folder of the durable stores (SimOptions::Storage::Files)
     bool setUp_ = false;
 };
