@@ -45,8 +45,8 @@ void SimProgress::print(int daysDone, double elapsed) {
         std::snprintf(line, sizeof line, "day %d of %d, %.1f days/s, %.1f s", daysDone, days_, rate, elapsed);
     } else {
         const double left = (days_ - daysDone) / rate;
-        std::snprintf(line, sizeof line, "day %d of %d, %.1f days/s, about %.0f s left", daysDone, days_, rate,
-                      std::ceil(left));
+        std::snprintf(line, sizeof line, "day %d of %d, %.1f days/s, about %.0f s left", daysDone, days_,
+                      rate, std::ceil(left));
     }
     out_ << line;
 }

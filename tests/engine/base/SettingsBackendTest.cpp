@@ -35,11 +35,11 @@ std::string playAndRead() {
 
     s = reopen();
     seen.precision(17);
-    seen << s->getBoolForKey("flag") << ' ' << s->getIntegerForKey("count") << ' ' << s->getFloatForKey("ratio")
-         << ' ' << s->getDoubleForKey("money") << ' ' << s->getStringForKey("name") << ' '
-         << s->getIntegerForKey("whole") << ' ' << s->getStringForKey("count") << ' '
-         << s->getIntegerForKey("missing", 9) << ' ' << s->hasKey("gone") << ' '
-         << s->getIntegerForKey("unflushed") << '\n';
+    seen << s->getBoolForKey("flag") << ' ' << s->getIntegerForKey("count") << ' '
+         << s->getFloatForKey("ratio") << ' ' << s->getDoubleForKey("money") << ' '
+         << s->getStringForKey("name") << ' ' << s->getIntegerForKey("whole") << ' '
+         << s->getStringForKey("count") << ' ' << s->getIntegerForKey("missing", 9) << ' '
+         << s->hasKey("gone") << ' ' << s->getIntegerForKey("unflushed") << '\n';
 
     // A unit of work undone: the pending keys go back to what is committed, before and after a commit.
     s->setIntegerForKey("count", 100);
