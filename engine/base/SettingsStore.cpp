@@ -6,7 +6,7 @@
 #include "engine/base/Durability.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/base/SettingsDatabase.h"
+#include "engine/base/SettingsBackend.h"
 #include "engine/base/Threads.h"
 #include "engine/base/WalCheckpointer.h"
 
@@ -29,6 +29,11 @@ std::string& configuredPath() {
     return path;
 }
 
+std::shared_ptr<MemorySettingsShelf>& memoryShelf() {
+    static std::shared_ptr<MemorySettingsShelf> shelf;
+    return shelf;
+}
+
 }  // namespace
 
 struct SettingsStore::Impl {
@@ -41,11 +46,14 @@ struct SettingsStore::Impl {
     };
     using Entries = std::map<std::string, Entry, std::less<>>;
 
-    explicit Impl(const std::string& path) : database(path) {
-        for (auto& [key, value] : database.takeContents()) entries.emplace(key, Entry{std::move(value)});
-        if (kHasThreads && database.isOpen() && !database.isReadOnly())
-            checkpointer = std::make_unique<WalCheckpointer>(path);
+    explicit Impl(std::unique_ptr<SettingsBackend> backend) : backend(std::move(backend)) {
+        for (auto& [key, value] : database().takeContents()) entries.emplace(key, Entry{std::move(value)});
+        if (kHasThreads && database().onDisk() && database().isOpen() && !database().isReadOnly())
+            checkpointer = std::make_unique<WalCheckpointer>(database().path());
     }
+
+    SettingsBackend& database() { return *backend; }
+    const SettingsBackend& database() const { return *backend; }
 
     const SettingsValue* find(std::string_view key) const {
         auto it = entries.find(key);
@@ -143,9 +151,9 @@ struct SettingsStore::Impl {
         changes.clear();
         for (auto it : dirty)
             changes.push_back({&it->first, it->second.deleted ? nullptr : &it->second.value});
-        if (!database.commit(changes)) {
+        if (!database().commit(changes)) {
             // Dirty keys stay queued: the next flush tries them again.
-            if (!failing) logf("SettingsStore: flush failed, will retry: %s", database.lastError().c_str());
+            if (!failing) logf("SettingsStore: flush failed, will retry: %s", database().lastError().c_str());
             failing = true;
             return false;
         }
@@ -160,21 +168,21 @@ struct SettingsStore::Impl {
             }
         }
         dirty.clear();
-        if (database.walFrames() >= kBackgroundCheckpointFrames) {
+        if (database().walFrames() >= kBackgroundCheckpointFrames) {
             // Without threads (the browser) the fold is done here, in memory, where it is quick.
             if (checkpointer)
                 checkpointer->request();
-            else if (!kHasThreads && !database.checkpoint())
-                logf("SettingsStore: checkpoint failed: %s", database.lastError().c_str());
+            else if (!kHasThreads && database().onDisk() && !database().checkpoint())
+                logf("SettingsStore: checkpoint failed: %s", database().lastError().c_str());
         }
         committed();
         return true;
     }
 
-    SettingsDatabase database;
+    std::unique_ptr<SettingsBackend> backend;
     Entries entries;
     std::vector<Entries::iterator> dirty;
-    std::vector<SettingsDatabase::Change> changes;
+    std::vector<SettingsBackend::Change> changes;
     std::unique_ptr<WalCheckpointer> checkpointer;
     bool failing = false;
     bool marked = false;
@@ -195,10 +203,18 @@ void SettingsStore::setDatabasePath(const std::string& path) {
     configuredPath() = path;
 }
 
+void SettingsStore::keepInMemory(std::shared_ptr<MemorySettingsShelf> shelf) {
+    memoryShelf() = std::move(shelf);
+}
+
 SettingsStore::SettingsStore() {
+    if (memoryShelf()) {
+        impl_ = std::make_unique<Impl>(openMemorySettings(memoryShelf()));
+        return;
+    }
     std::string path = configuredPath();
     if (path.empty()) path = FileUtils::getInstance().getWritablePath() + "settings.sqlite";
-    impl_ = std::make_unique<Impl>(path);
+    impl_ = std::make_unique<Impl>(openSettingsDatabase(path));
 }
 
 SettingsStore::~SettingsStore() {
@@ -302,28 +318,28 @@ void SettingsStore::restore(const std::vector<Prior>& priors) {
 
 bool SettingsStore::checkpoint() {
     bool flushed = impl_->flush();
-    if (!impl_->database.isOpen()) return false;
-    if (!impl_->database.checkpoint()) {
-        logf("SettingsStore: checkpoint failed: %s", impl_->database.lastError().c_str());
+    if (!impl_->database().isOpen()) return false;
+    if (!impl_->database().checkpoint()) {
+        logf("SettingsStore: checkpoint failed: %s", impl_->database().lastError().c_str());
         return false;
     }
     return flushed;
 }
 
 bool SettingsStore::isPersistent() const {
-    return impl_->database.isOpen();
+    return impl_->database().isOpen();
 }
 
 bool SettingsStore::isReadOnly() const {
-    return impl_->database.isReadOnly();
+    return impl_->database().isReadOnly();
 }
 
 const std::optional<std::string>& SettingsStore::quarantinedAs() const {
-    return impl_->database.quarantinedAs();
+    return impl_->database().quarantinedAs();
 }
 
 const std::string& SettingsStore::databasePath() const {
-    return impl_->database.path();
+    return impl_->database().path();
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct MemorySettingsShelf;
+
 // The key-value settings store: typed getters with a default, typed setters, an explicit flush.
 // Backed by SQLite (WAL) in the writable directory. Setters change memory and queue the write;
 // flush() commits everything queued in one transaction, which survives the process being killed.
@@ -36,6 +38,9 @@ class SettingsStore {
     // Where the database lives; default "<writable path>/settings.sqlite". Takes effect at the next
     // open (first use, or after resetInstance()).
     static void setDatabasePath(const std::string& path);
+    // From the next open on, the store commits into this shelf instead of a database file (null: the
+    // database again). For programs whose state is thrown away at exit; the game never does this.
+    static void keepInMemory(std::shared_ptr<MemorySettingsShelf> shelf);
 
     bool getBoolForKey(std::string_view key, bool defaultValue = false);
     int getIntegerForKey(std::string_view key, int defaultValue = 0);

@@ -11,7 +11,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/SettingsStore.h"
-#include "game/state/FloorRecords.h"
+#include "game/state/FloorStore.h"
 #include "game/state/SalesClock.h"
 #include "game/state/StateEngine.h"
 #include "game/state/StoreKeys.h"
@@ -113,7 +113,7 @@ engine::SettingsStore* DataManager::getDefaltUD() {
 
 DataManager::DataManager()
     : timerTarget_(engine::newTargetId()),
-      floors_(std::make_unique<FloorRecords>()),
+      floors_(FloorStore::open()),
       salesClock_(std::make_unique<SalesClock>(*this)) {}
 
 DataManager::~DataManager() {

@@ -24,7 +24,7 @@
 namespace engine {
 class SettingsStore;
 }
-class FloorRecords;
+class FloorStore;
 class SalesClock;
 
 
@@ -311,7 +311,7 @@ class DataManager {
     bool reloadPending_ = false;
     ShareLocalType shareLocalType_ = ShareLocalTypeHeight;
     int tickDepth_ = 0;
-    std::unique_ptr<FloorRecords> floors_;
+    std::unique_ptr<FloorStore> floors_;
     std::unique_ptr<SalesClock> salesClock_;
     std::function<void(int)> soundEffectPlayer_;
     std::optional<AwaySales> awaySales_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/state/FloorBatchWriter.h"
+#include "game/state/FloorStore.h"
 #include "game/state/Shop.h"
 
 namespace engine {
@@ -21,27 +22,27 @@ class DirectoryWatch;
 // write() is on disk when it returns. writeLater() and submit() hand several records to a writer
 // thread as one batch: the records are seen at once, the files follow shortly, in order with every
 // other write of the same floor. Game thread only.
-class FloorRecords {
+class FloorRecords final : public FloorStore {
   public:
     FloorRecords();
-    ~FloorRecords();
+    ~FloorRecords() override;
     FloorRecords(const FloorRecords&) = delete;
     FloorRecords& operator=(const FloorRecords&) = delete;
 
-    Shop read(int floor);
+    Shop read(int floor) override;
     // Floors 1 .. count, in floor order, into out (reused: no allocation once it is large enough).
-    void readAll(int count, std::vector<Shop>& out);
+    void readAll(int count, std::vector<Shop>& out) override;
 
     // False when the file could not be written; the old file and the old record then stay.
-    bool write(const Shop& shop);
-    void writeLater(const Shop& shop);
-    void submit();
+    bool write(const Shop& shop) override;
+    void writeLater(const Shop& shop) override;
+    void submit() override;
 
-    bool remove(int floor);
+    bool remove(int floor) override;
     // The next reads go to the files again (after a reset).
-    void forgetAll();
+    void forgetAll() override;
     // Every queued batch on disk (tests, benchmarks, a reset that must not be overtaken).
-    void waitForWrites();
+    void waitForWrites() override;
 
   private:
     struct Entry {

@@ -14,10 +14,12 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/SettingsBackend.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/core/Director.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/state/FloorStore.h"
 #include "tools/sim/SessionClock.h"
 #include "tools/sim/SessionSchedule.h"
 #include "tools/sim/SilentNativeBackend.h"
@@ -68,32 +70,43 @@ EconomySimulation::~EconomySimulation() {
     tearDownGame();
 }
 
-void EconomySimulation::setUpGame() {
-    // The folder is thrown away at the end, so nothing in it needs to survive a power cut: the same
-    // writes as the game's, without the syncs. A memory file system, where there is one, spares the
-    // disk the rest.
-    engine::FileUtils::setSyncToDisk(false);
-    std::filesystem::path base = std::filesystem::temp_directory_path();
-    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) base = "/dev/shm";
-    std::string pattern = (base / "lanternhill-sim-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return;
-    dir_ = pattern + "/";
+bool EconomySimulation::setUpGame() {
     engine::setLogToStderr(false);
     engine::setClock(std::make_unique<engine::VirtualClock>(static_cast<double>(kFirstMidnight), kJapan));
     engine::random().seed(options_.seed);
     DataManager::destroyInstance();
     engine::Director::resetInstance();
     engine::SettingsStore::resetInstance();
-    engine::FileUtils::getInstance().setWritablePath(dir_);
-    engine::SettingsStore::setDatabasePath(dir_ + "settings.sqlite");
+    if (options_.storage == SimOptions::Storage::Files) {
+        // The game's own building files and settings database in a folder thrown away at the end, so
+        // nothing in it needs to survive a power cut: the same writes as the game's, without the syncs.
+        engine::FileUtils::setSyncToDisk(false);
+        std::filesystem::path base = std::filesystem::temp_directory_path();
+        if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) base = "/dev/shm";
+        std::string pattern = (base / "lanternhill-sim-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return false;
+        dir_ = pattern + "/";
+        engine::FileUtils::getInstance().setWritablePath(dir_);
+        engine::SettingsStore::setDatabasePath(dir_ + "settings.sqlite");
+    } else {
+        // The same stores' memory implementations: nothing of a simulation reaches the file system.
+        engine::SettingsStore::keepInMemory(std::make_shared<engine::MemorySettingsShelf>());
+        FloorStore::keepInMemory(std::make_shared<FloorStore::Shelf>());
+    }
+    setUp_ = true;
     NativeManager::getInstance()->setBackend(std::make_unique<SilentNativeBackend>());
+    return true;
 }
 
 void EconomySimulation::tearDownGame() {
-    if (dir_.empty()) return;
+    if (!setUp_) return;
+    setUp_ = false;
     DataManager::destroyInstance();
     engine::Director::resetInstance();
     engine::SettingsStore::resetInstance();
+    engine::SettingsStore::keepInMemory(nullptr);
+    FloorStore::keepInMemory(nullptr);
+    if (dir_.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
     dir_.clear();
@@ -106,8 +119,7 @@ bool EconomySimulation::run(SimResult& result, std::string& error) {
         error = options_.documentPath + ": cannot read the document";
         return false;
     }
-    setUpGame();
-    if (dir_.empty()) {
+    if (!setUpGame()) {
         error = "cannot create a temporary directory";
         return false;
     }
@@ -133,6 +145,7 @@ bool EconomySimulation::run(SimResult& result, std::string& error) {
             firstLaunch = false;
         }
         const int day = static_cast<int>((session.start - kFirstMidnight) / 86400);
+        if (day != lastDay && day > 0 && dayDone_) dayDone_(day);
         // The first tick pays the absence; the player looks once the tower has caught up.
         time.tick();
         player.beginSession(time.now(), day != lastDay);
@@ -159,6 +172,7 @@ bool EconomySimulation::run(SimResult& result, std::string& error) {
         }
     }
 
+    if (dayDone_) dayDone_(options_.days);
     result.shopStats = player.shopStats();
     for (int t = 0; t < kShopTypeCount; ++t) result.shopNames[t] = dm.getShopInfos()[t].name;
     result.finalFloors = dm.getNowBuildingMaxRank();

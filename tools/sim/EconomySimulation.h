@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,8 +41,9 @@ struct SimResult {
     int64_t jumps = 0;  // ticks that came after a jump of the clock and paid its seconds by catch-up
 };
 
-// Plays the real game state (DataManager, its building files, its settings store and its sales clock
-// on the director's scheduler) on a virtual clock in a throw-away directory. Between sessions the clock
+// Plays the real game state (DataManager, its floors, its settings store and its sales clock on the
+// director's scheduler) on a virtual clock, with both stores in memory (or, as a reference, the game's
+// own files in a throw-away directory). Between sessions the clock
 // jumps and the game's own offline catch-up pays the absence when the next session starts. Inside a
 // session the clock jumps the same way from one look of the player to the next look that can change
 // anything (or steps one second at a time with SimOptions::Stepping::PerSecond, the reference).
@@ -54,14 +56,18 @@ class EconomySimulation {
 
     // False (with the reason in error) when the document cannot be read or the game refuses it.
     bool run(SimResult& result, std::string& error);
+    // Called with the number of simulated days done, each time another one is (progress).
+    void onDayDone(std::function<void(int)> hook) { dayDone_ = std::move(hook); }
 
   private:
-    void setUpGame();
+    bool setUpGame();
     void playSession(const SessionSchedule::Session& session, ScriptedPlayer& player, SessionClock& time);
     void tearDownGame();
 
     SimOptions options_;
-    std::string dir_;
+    std::function<void(int)> dayDone_;
+    std::string dir_;  // the folder of the durable stores (SimOptions::Storage::Files)
+    bool setUp_ = false;
 };
 
 // The progression milestones the table reports.

@@ -38,7 +38,9 @@ const char* simUsage() {
            "                        the default event-driven stepping is checked against)\n"
            "  --ticks-after-sale N  event-driven: seconds ticked one by one after a look that puts stock\n"
            "                        on sale (default 1)\n"
-           "  --quiet               print only the table\n";
+           "  --files               keep the game's settings database and building files in a\n"
+           "                        temporary folder instead of memory (slow; the reference)\n"
+           "  --quiet               print only the table, no progress\n";
 }
 
 ParsedOptions parseSimOptions(const std::vector<std::string>& args) {
@@ -72,6 +74,10 @@ ParsedOptions parseSimOptions(const std::vector<std::string>& args) {
         }
         if (a == "--quiet") {
             o.quiet = true;
+            continue;
+        }
+        if (a == "--files") {
+            o.storage = SimOptions::Storage::Files;
             continue;
         }
         if (a == "--per-second") {

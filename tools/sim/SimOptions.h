@@ -35,6 +35,11 @@ struct SimOptions {
     bool milestoneShare = true;
     int skipMaxTickets = 24;  // most tickets spent to finish one floor construction
 
+    // Memory keeps the settings and floors in the stores' memory implementations; Files runs the
+    // game's own database and building files in a throw-away folder (the reference, much slower).
+    enum class Storage { Memory, Files };
+    Storage storage = Storage::Memory;
+
     bool quiet = false;
 };
 

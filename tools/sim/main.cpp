@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -5,6 +8,7 @@
 
 #include "tools/sim/EconomySimulation.h"
 #include "tools/sim/SimOptions.h"
+#include "tools/sim/SimProgress.h"
 #include "tools/sim/SimulationReport.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +26,13 @@ int main(int argc, char** argv) {
     std::string error;
     {
         EconomySimulation simulation(options);
-        if (!simulation.run(result, error)) {
+        SimProgress progress(options.days, std::cerr, ::isatty(STDERR_FILENO) != 0, [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        });
+        if (!options.quiet) simulation.onDayDone([&progress](int days) { progress.dayDone(days); });
+        const bool ran = simulation.run(result, error);
+        progress.finish();
+        if (!ran) {
             std::cerr << "lanternhill-sim: " << error << "\n";
             return 1;
         }

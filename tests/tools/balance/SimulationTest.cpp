@@ -9,6 +9,7 @@
 #include "tools/sim/ScriptedPlayer.h"
 #include "tools/sim/SessionSchedule.h"
 #include "tools/sim/SimOptions.h"
+#include "tools/sim/SimProgress.h"
 #include "tools/sim/SimulationReport.h"
 
 namespace {
@@ -182,6 +183,63 @@ TEST(EconomySimulation, JumpingBetweenLooksPlaysTheSameGameAsTickingEverySecond)
         // Most seconds are jumped over, not ticked.
         EXPECT_LT(jumping.ticks * 5, reference.ticks);
         EXPECT_GT(jumping.jumps, 0);
+    }
+}
+
+// The memory stores must play the same game as the game's own database and building files.
+TEST(EconomySimulation, MemoryStoresGiveTheSameTableAsTheGamesFiles) {
+    SimOptions o = defaults();
+    o.days = 3;
+    std::string tables[2];
+    const SimOptions::Storage storages[] = {SimOptions::Storage::Files, SimOptions::Storage::Memory};
+    for (int i = 0; i < 2; ++i) {
+        o.storage = storages[i];
+        SimResult result;
+        std::string error;
+        ASSERT_TRUE(EconomySimulation(o).run(result, error)) << error;
+        std::ostringstream table;
+        simulation_report::printTable(result, o, table);
+        simulation_report::writeCsv(result, table);
+        tables[i] = table.str();
+        EXPECT_GE(result.finalFloors, 10);
+    }
+    EXPECT_EQ(tables[0], tables[1]);
+    EXPECT_EQ(parseSimOptions({"--files"}).options->storage, SimOptions::Storage::Files);
+}
+
+TEST(SimProgress, QuietForTheFirstSecondThenATenthAtATimeOrInPlace) {
+    const struct {
+        const char* name;
+        bool terminal;
+        // (seconds since the start, days done) reported in turn
+        std::vector<std::pair<double, int>> reports;
+        const char* expected;
+    } cases[] = {
+        {"a short run says nothing", false, {{0.2, 1}, {0.9, 10}}, ""},
+        {"a log gets a line per tenth",
+         false,
+         {{0.5, 5}, {1.0, 20}, {1.5, 21}, {2.0, 35}, {4.0, 100}},
+         "day 20 of 100, 20.0 days/s, about 4 s left\n"
+         "day 35 of 100, 17.5 days/s, about 4 s left\n"
+         "day 100 of 100, 25.0 days/s, 4.0 s\n"},
+        {"a terminal gets one line, redrawn at most ten times a second",
+         true,
+         {{1.0, 10}, {1.05, 11}, {2.0, 40}, {2.5, 50}},
+         "\rday 10 of 50, 10.0 days/s, about 4 s left\x1b[K"
+         "\rday 40 of 50, 20.0 days/s, about 1 s left\x1b[K"
+         "\rday 50 of 50, 20.0 days/s, 2.5 s\x1b[K\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double now = 0;
+        std::ostringstream out;
+        SimProgress progress(c.reports.back().second, out, c.terminal, [&now] { return now; });
+        for (const auto& [at, days] : c.reports) {
+            now = at;
+            progress.dayDone(days);
+        }
+        progress.finish();
+        EXPECT_EQ(out.str(), c.expected);
     }
 }
 
