@@ -101,6 +101,18 @@ def play(browser, checks, url, name, out_dir, files):
     return saved
 
 
+# The coins a sale earns while the page is away depend on how long the reload itself takes in real
+# time (a second or two more in the browser than for the native process); everything else must match.
+SALE_SECONDS_OF_SLACK = 10
+
+
+def same_game(state, expected):
+    earned = ("moneyInHand", "totalSalesMoney")
+    if any(abs(state.get(k, 0) - expected.get(k, 0)) > SALE_SECONDS_OF_SLACK for k in earned):
+        return False
+    return {k: v for k, v in state.items() if k not in earned} == {k: v for k, v in expected.items() if k not in earned}
+
+
 def without_clock(state):
     return {k: v for k, v in state.items() if k != "now"}
 
@@ -164,7 +176,7 @@ def run_visit(checks, browser_flags, base, label, out_dir, native):
             for name, state in (("before.json", before), ("after.json", after)):
                 if name in native:
                     expected = without_clock(json.loads(native[name]))
-                    checks.check(without_clock(state) == expected,
+                    checks.check(same_game(without_clock(state), expected),
                                  f"{label}: {name} the same as the native game's (tower, coins, tickets, lesson)",
                                  f"{json.dumps(without_clock(state))[:600]} vs {json.dumps(expected)[:600]}")
         for name, data in list(first.items()) + list(second.items()):
