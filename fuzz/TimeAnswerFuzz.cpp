@@ -8,6 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto st = SplashScene::serviceTime(std::string_view(reinterpret_cast<const char*>(data), size)))
-        Utils::isOneHourDiff(*st);
+        Utils::isDeviceClockOff(*st);
     return 0;
 }

@@ -78,7 +78,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     purchaseInit();
     DataManager::getInstance()->setBuildingStartTime();
     director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::FixedWidth);
-    director->runWithScene(SplashScene::creteScene());
+    director->runWithScene(SplashScene::createScene());
     return true;
 }
 
@@ -97,7 +97,7 @@ void AppDelegate::applicationWillEnterForeground() {
     if (DataManager::getInstance()->tutorial().isFinished()) NativeManager::getInstance()->loginGameCenter();
     if (!DataManager::getInstance()->getOKForeGround()) {
         director->getEventDispatcher()->removeAllEventListeners();
-        director->replaceScene(SplashScene::creteScene());
+        director->replaceScene(SplashScene::createScene());
     }
     DataManager::getInstance()->setOKForeGround(false);
     engine::log("applicationWillEnterForeground: back in the foreground");

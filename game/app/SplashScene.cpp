@@ -56,7 +56,7 @@ std::optional<double> SplashScene::serviceTime(std::string_view body) {
     return st;
 }
 
-engine::RefPtr<engine::Scene> SplashScene::creteScene() {
+engine::RefPtr<engine::Scene> SplashScene::createScene() {
     auto scene = engine::Scene::create();
     if (auto layer = create()) scene->addChild(layer, 0, kLayerName);
     return scene;
@@ -164,7 +164,7 @@ void SplashScene::onTimeRequestCompleted(engine::HttpClient*, const engine::Http
         return;
     }
     progressBar->runAction(engine::ScaleTo::create(0.2f, 0.5f, 1.0f));
-    if (Utils::isOneHourDiff(*st)) {
+    if (Utils::isDeviceClockOff(*st)) {
         showAlert(this, AlertLayerButtonCount::NoButton, kClockWrongText, nullptr);
         return;
     }

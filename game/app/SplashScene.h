@@ -18,7 +18,7 @@ class SplashScene : public engine::LayerColor {
   public:
     static constexpr const char* kLayerName = "SplashSceneLayer";
 
-    static engine::RefPtr<engine::Scene> creteScene();
+    static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<SplashScene> create();
     static engine::RefPtr<SplashScene> createSplashScene() { return create(); }
 

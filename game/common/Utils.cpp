@@ -71,7 +71,7 @@ int Utils::getAddFloorTicketCountForTime(double remainingSeconds) {
     return TicketPrices::floorConstruction(remainingSeconds);
 }
 
-bool Utils::isOneHourDiff(double serverUnixSeconds) {
+bool Utils::isDeviceClockOff(double serverUnixSeconds) {
     if (!(std::fabs(serverUnixSeconds) <= kLatestServerTime)) return true;
     const int64_t server = static_cast<int64_t>(std::trunc(serverUnixSeconds));
     return std::llabs(engine::clock().now() - server) > kClockSkewLimitSeconds;

@@ -28,7 +28,7 @@ class Utils {
     static int getAddFloorTicketCountForTime(double remainingSeconds);
 
     // True when the device clock is more than 1738 s away from the server's (truncated) time.
-    static bool isOneHourDiff(double serverUnixSeconds);
+    static bool isDeviceClockOff(double serverUnixSeconds);
 
     // Draws from the game's one random source.
     static float getRandomFloat(float lo, float hi);           // [lo, hi)

@@ -107,7 +107,7 @@ void DataManager::destroyInstance() {
     instanceSlot().reset();
 }
 
-engine::SettingsStore* DataManager::getDefaltUD() {
+engine::SettingsStore* DataManager::getDefaultUD() {
     return &engine::SettingsStore::getInstance();
 }
 
@@ -157,7 +157,7 @@ int DataManager::getNowTicket() {
     return std::max(store().getIntegerForKey(kTicket, 0), 0);
 }
 
-void DataManager::setTicketPulusTicket(int n) {
+void DataManager::setTicketPlusTicket(int n) {
     if (n < 1) return;
     store().setIntegerForKey(kTicket, addCount(getNowTicket(), n));
     commit();
@@ -289,7 +289,7 @@ void DataManager::setAddFloorStartTime(long t) {
     commit();
 }
 
-long DataManager::getAddFoolrStartTime() {
+long DataManager::getAddFloorStartTime() {
     return static_cast<long>(StoredTime::read(store(), kAddFloorStartTime).value_or(0));
 }
 
@@ -353,7 +353,7 @@ void DataManager::setIsShowCraneFingerNode() {
 bool DataManager::getIsShowLevelUpFingerNode() {
     return store().getBoolForKey(kIsShowLevelUpFingerNode, false);
 }
-void DataManager::setIsShoLevelUpFingerNode() {
+void DataManager::setIsShowLevelUpFingerNode() {
     store().setBoolForKey(kIsShowLevelUpFingerNode, true);
     commit();
 }
@@ -420,7 +420,7 @@ void DataManager::setLoginBonusCountPlusOne() {
     commit();
 }
 
-int DataManager::getLoginBunusTicketCount() {
+int DataManager::getLoginBonusTicketCount() {
     const TicketGiveBalace row = getNowGiveTicketBalance();
     const int count = getLoginBonusCount();
     if (count < 0 || count >= static_cast<int>(row.loginBonus.size())) return 0;

@@ -42,7 +42,7 @@ class DataManager {
     static DataManager* getInstance();
     // Stops its timers and forgets the instance; the next getInstance() starts from the store (tests).
     static void destroyInstance();
-    static engine::SettingsStore* getDefaltUD();
+    static engine::SettingsStore* getDefaultUD();
 
     // What changed, as typed values: the screens listen to what they show.
     ChangeFeed& changes() { return changes_; }
@@ -71,7 +71,7 @@ class DataManager {
     void setMoneyInHandPlusMoney(long double amount);
     bool setMoneyInHandReduceMoney(long double amount);
     int getNowTicket();
-    void setTicketPulusTicket(int n);
+    void setTicketPlusTicket(int n);
     bool setTicketReduceTicket(int n);
 
     // --- Statistics ---
@@ -103,7 +103,7 @@ class DataManager {
     // --- Timestamps (0 / now when unset, see each) ---
     // The running floor construction's start (0: none). Written by the floor verbs below.
     void setAddFloorStartTime(long t);
-    long getAddFoolrStartTime();
+    long getAddFloorStartTime();
     void setUpdateSalesTime(long t);
     long getUpdateSalesTime();
 
@@ -121,7 +121,7 @@ class DataManager {
     bool getIsShowCraneFingerNode();
     void setIsShowCraneFingerNode();
     bool getIsShowLevelUpFingerNode();
-    void setIsShoLevelUpFingerNode();
+    void setIsShowLevelUpFingerNode();
     bool getisOpeningEnd();
     void openingEnd();
     bool getOKForeGround();
@@ -136,7 +136,7 @@ class DataManager {
     void setLoginBonusTimeNowTime();
     int getLoginBonusCount();
     void setLoginBonusCountPlusOne();
-    int getLoginBunusTicketCount();
+    int getLoginBonusTicketCount();
     void saveZoomShareTime(long t);
     bool getIsZoomShareOk();
 

@@ -9,7 +9,7 @@
 
 VerbResult Rewards::payTickets(int tickets) {
     SaveUnit unit(dm_);
-    dm_.setTicketPulusTicket(tickets);
+    dm_.setTicketPlusTicket(tickets);
     unit.publish(change::Wallet{});
     return unit.commit();
 }
@@ -17,7 +17,7 @@ VerbResult Rewards::payTickets(int tickets) {
 VerbResult Rewards::collectLoginBonus() {
     if (!dm_.getIsLoginBonus()) return VerbResult::refused(Refusal::AlreadyTaken);
     SaveUnit unit(dm_);
-    dm_.setTicketPulusTicket(dm_.getLoginBunusTicketCount());
+    dm_.setTicketPlusTicket(dm_.getLoginBonusTicketCount());
     dm_.setLoginBonusCountPlusOne();
     dm_.setLoginBonusTimeNowTime();
     unit.publish(change::Wallet{});
@@ -27,7 +27,7 @@ VerbResult Rewards::collectLoginBonus() {
 VerbResult Rewards::creditTicketPack(int tickets) {
     if (tickets < 1) return VerbResult::refused(Refusal::NotNow);
     SaveUnit unit(dm_);
-    dm_.setTicketPulusTicket(tickets);
+    dm_.setTicketPlusTicket(tickets);
     unit.publish(change::Wallet{});
     unit.publish(change::PackCredited{tickets, 0});
     return unit.commit();
@@ -56,7 +56,7 @@ VerbResult Rewards::rewardVideoConversion() {
 VerbResult Rewards::rewardZoomShare() {
     if (!dm_.getIsZoomShareOk()) return VerbResult::refused(Refusal::AlreadyTaken);
     SaveUnit unit(dm_);
-    dm_.setTicketPulusTicket(dm_.getGiveTicketCountZoomShare());
+    dm_.setTicketPlusTicket(dm_.getGiveTicketCountZoomShare());
     dm_.saveZoomShareTime(static_cast<long>(engine::clock().now()));
     unit.publish(change::Wallet{});
     return unit.commit();
@@ -69,7 +69,7 @@ VerbResult Rewards::rewardMilestoneShare() {
 VerbResult Rewards::rewardReview() {
     if (!dm_.getIsReviewShowTicketAlert()) return VerbResult::refused(Refusal::AlreadyTaken);
     SaveUnit unit(dm_);
-    dm_.setTicketPulusTicket(kReviewTickets);
+    dm_.setTicketPlusTicket(kReviewTickets);
     dm_.setIsReviewShowTicketAlert(false);
     unit.publish(change::Wallet{});
     return unit.commit();
@@ -81,7 +81,7 @@ VerbResult Rewards::giveLessonTickets() {
     if (store.getBoolForKey(store_keys::kLessonTicketsGiven, false))
         return VerbResult::refused(Refusal::AlreadyTaken);
     SaveUnit unit(dm_);
-    dm_.setTicketPulusTicket(dm_.getDefaultTicketCount());
+    dm_.setTicketPlusTicket(dm_.getDefaultTicketCount());
     store.setBoolForKey(store_keys::kLessonTicketsGiven, true);
     unit.publish(change::Wallet{});
     return unit.commit();
@@ -90,7 +90,7 @@ VerbResult Rewards::giveLessonTickets() {
 VerbResult Rewards::giveGraduationGift() {
     if (dm_.tutorial().isFinished()) return VerbResult::refused(Refusal::AlreadyTaken);
     SaveUnit unit(dm_);
-    dm_.setTicketPulusTicket(dm_.getTutorialEndGiveTicketCount());
+    dm_.setTicketPlusTicket(dm_.getTutorialEndGiveTicketCount());
     dm_.setTutorialType(TutorialEnd);
     unit.publish(change::Wallet{});
     unit.publish(change::Tutorial{TutorialEnd});
@@ -107,7 +107,7 @@ VerbResult Rewards::catchVisitor(Catch* paid) {
         c.coins = dm_.getIsFeaverMode() ? row.makeMoney * 2 : row.makeMoney;
     SaveUnit unit(dm_);
     if (c.ticket)
-        dm_.setTicketPulusTicket(c.tickets);
+        dm_.setTicketPlusTicket(c.tickets);
     else
         dm_.setMoneyInHandPlusMoney(c.coins);
     dm_.setCatchNumberPlusOne();

@@ -240,7 +240,7 @@ VerbResult ShopBook::levelUp(int floor) {
     pay(price, 0);
     const Shop leveling = levelingUp(before, now32());
     // The first level-up the player starts retires the hint that points at the button.
-    if (!dm_.getIsShowLevelUpFingerNode()) dm_.setIsShoLevelUpFingerNode();
+    if (!dm_.getIsShowLevelUpFingerNode()) dm_.setIsShowLevelUpFingerNode();
     unit.writeFloor(before, leveling);
     unit.publish(change::Wallet{});
     unit.publish(change::Floor{floor});

@@ -35,11 +35,11 @@ constexpr RankRow kRankTitles[] = {
 }  // namespace
 
 bool TowerFloors::isConstructing() {
-    return dm_.getAddFoolrStartTime() > 0;
+    return dm_.getAddFloorStartTime() > 0;
 }
 
 double TowerFloors::constructionRemaining() {
-    const long start = dm_.getAddFoolrStartTime();
+    const long start = dm_.getAddFloorStartTime();
     if (start <= 0) return 0;
     const auto end = static_cast<int64_t>(std::trunc(static_cast<double>(start) + dm_.getAddFloorTime()));
     return static_cast<double>(end - engine::clock().now());
@@ -81,7 +81,7 @@ VerbResult TowerFloors::skipConstruction() {
     const DataManager::Payment price{0, TicketPrices::floorConstruction(remaining)};
     if (!dm_.canPay(price)) return VerbResult::refused(Refusal::NotEnoughTickets);
 
-    const long start = dm_.getAddFoolrStartTime();
+    const long start = dm_.getAddFloorStartTime();
     SaveUnit unit(dm_);
     dm_.takePayment(price, 1);
     // One second more than the rest, so that the next tick finds the construction over even when it

@@ -82,7 +82,7 @@ bool LoginBonusLayer::init() {
     if (auto* detail = baseLayer->getChildByName<engine::ui::Text>("Text_detail")) {
         char text[160];
         std::snprintf(text, sizeof text, "・連続ログイン%d日目 チケットを%d枚獲得", stampDay,
-                      data->getLoginBunusTicketCount());
+                      data->getLoginBonusTicketCount());
         detail->setString(text);
     }
     for (int day = 1; day <= earned; ++day)

@@ -164,7 +164,7 @@ bool CraneLayer::init() {
                               constructionPanel->findChildByName("Text_Ticket"));
 
     const double duration = data().getAddFloorTime();
-    if (data().getAddFoolrStartTime() < 1) {
+    if (data().getAddFloorStartTime() < 1) {
         signboard->setVisible(true);
         // What the next floor would cost to skip, under the sign until construction starts.
         countdown.showTicketCost(data().getFloorSkipTicketCount());
@@ -269,7 +269,7 @@ void CraneLayer::onClockTick() {
             base->addChild(std::move(finger), 9);
         }
     }
-    if (completing || data().getAddFoolrStartTime() <= 0) return;
+    if (completing || data().getAddFloorStartTime() <= 0) return;
     // A construction that is over waits a moment for the clock to finish it.
     showConstruction(std::max(data().getFloorConstructionRemaining(), 0.0), data().getAddFloorTime());
 }

@@ -200,7 +200,7 @@ void EconomySimulation::playSession(const SessionSchedule::Session& session, Scr
     // the jump stops in that second too, so the tower grows when it does when every second is ticked.
     DataManager& dm = *DataManager::getInstance();
     const auto jumpTo = [&](int64_t look, const std::vector<Shop>* floorsNow) {
-        if (dm.getAddFoolrStartTime() > 0) {
+        if (dm.getAddFloorStartTime() > 0) {
             // A construction cut short with tickets is over already: the next second ends it.
             const int64_t craneDone =
                 time.now() +

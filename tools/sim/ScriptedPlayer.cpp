@@ -32,7 +32,7 @@ DataManager& ScriptedPlayer::dm() {
 void ScriptedPlayer::finishTutorial() {
     // The tutorial hands out the default tickets at its third step and its own gift at the end.
     const int gift = dm().getDefaultTicketCount() + dm().getTutorialEndGiveTicketCount();
-    dm().setTicketPulusTicket(gift);
+    dm().setTicketPlusTicket(gift);
     tickets_.earned("tutorial", gift);
     dm().setTutorialType(TutorialEnd);
     dm().openingEnd();
@@ -43,8 +43,8 @@ void ScriptedPlayer::finishTutorial() {
 
 void ScriptedPlayer::beginSession(int64_t now, bool firstOfDay) {
     if (dm().getIsLoginBonus()) {
-        const int n = dm().getLoginBunusTicketCount();
-        dm().setTicketPulusTicket(n);
+        const int n = dm().getLoginBonusTicketCount();
+        dm().setTicketPlusTicket(n);
         tickets_.earned("login bonus", n);
         dm().setLoginBonusTimeNowTime();
         dm().setLoginBonusCountPlusOne();
@@ -52,14 +52,14 @@ void ScriptedPlayer::beginSession(int64_t now, bool firstOfDay) {
     if (firstOfDay) {
         for (int i = 0; i < options_.moviesPerDay; ++i) {
             const int n = dm().getGiveTicketCountMovieAd();
-            dm().setTicketPulusTicket(n);
+            dm().setTicketPlusTicket(n);
             tickets_.earned("movie", n);
         }
     }
     const int hour = static_cast<int>((now - schedule_.firstMidnight()) % 86400 / 3600);
     if (hour - options_.wakeHour < options_.zoomSharesPerDay && dm().getIsZoomShareOk()) {
         const int n = dm().getGiveTicketCountZoomShare();
-        dm().setTicketPulusTicket(n);
+        dm().setTicketPlusTicket(n);
         tickets_.earned("zoom share", n);
         dm().saveZoomShareTime(static_cast<long>(now));
     }
@@ -79,7 +79,7 @@ void ScriptedPlayer::catchOne(bool feverVisitorPossible) {
         for (int i = 0; i < options_.feverCatches; ++i) catchOne(false);
     }
     if (random.nextInt(0, 1000) < row.ticketPer) {
-        dm().setTicketPulusTicket(row.ticketCountMax);
+        dm().setTicketPlusTicket(row.ticketCountMax);
         tickets_.earned("lobby", row.ticketCountMax);
     } else {
         dm().setMoneyInHandPlusMoney(row.makeMoney * (dm().getIsFeaverMode() ? 2 : 1));
@@ -204,7 +204,7 @@ void ScriptedPlayer::orderBestLine(const Shop& shop, int64_t now) {
 }
 
 void ScriptedPlayer::skipFloorConstruction(int64_t now, int64_t sessionEnd) {
-    if (options_.skipMaxTickets <= 0 || dm().getAddFoolrStartTime() <= 0) return;
+    if (options_.skipMaxTickets <= 0 || dm().getAddFloorStartTime() <= 0) return;
     // Worth a ticket only when the crane would still be running after the player puts the phone down.
     if (dm().getFloorConstructionRemaining() <= static_cast<double>(sessionEnd - now)) return;
     const int cost = dm().getFloorSkipTicketCount();
@@ -217,7 +217,7 @@ void ScriptedPlayer::onMilestoneStory() {
     if (!options_.milestoneShare) return;
     dm().setShareLocalType(ShareLocalTypeRank);
     const int n = dm().getGiveTicketCountMiddleShare();
-    dm().setTicketPulusTicket(n);
+    dm().setTicketPlusTicket(n);
     tickets_.earned("milestone share", n);
 }
 
@@ -237,7 +237,7 @@ int64_t ScriptedPlayer::nextUsefulLook(const std::vector<Shop>& floors, int64_t 
     if (look <= nextLook(after, session)) return look;
 
     // Skipping the crane with tickets gets cheaper as it runs, so each look until then is weighed.
-    if (options_.skipMaxTickets > 0 && dm().getAddFoolrStartTime() > 0) {
+    if (options_.skipMaxTickets > 0 && dm().getAddFloorStartTime() > 0) {
         const int64_t craneEnd =
             engine::clock().now() + static_cast<int64_t>(dm().getFloorConstructionRemaining());
         const int limit = std::min(options_.skipMaxTickets, dm().getNowTicket());
@@ -294,7 +294,7 @@ int64_t ScriptedPlayer::firstUsefulMoment(const std::vector<Shop>& floors, int64
         }
     }
     // The clock finishes the crane's floor in the first second its time is over.
-    const bool craneRunning = dm().getAddFoolrStartTime() > 0;
+    const bool craneRunning = dm().getAddFloorStartTime() > 0;
     if (craneRunning)
         due = std::min(due, now + static_cast<int64_t>(dm().getFloorConstructionRemaining()) + 1);
 

@@ -19,7 +19,7 @@ class LifecycleTest : public lh_test::BootedGameFixture {
     // A played game: tickets above the default, and the tower's floors.
     void playSomething(TutorialType stage) {
         ASSERT_TRUE(data()->perseJsonData(shippedServerFile("LanternHill/json/dev_init_test.json")));
-        data()->setTicketPulusTicket(7);
+        data()->setTicketPlusTicket(7);
         data()->setTutorialType(stage);
         data()->openingEnd();
     }

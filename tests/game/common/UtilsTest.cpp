@@ -60,11 +60,11 @@ TEST_F(UtilsWithGame, ClockCheckAllowsSeventeenHundredThirtyEightSeconds) {
         {now - 1738, false}, {now + 1738, false},   {now - 1739, true},
         {now + 1739, true},  {now + 1738.9, false}, {now - 1738.5, true},
     };
-    for (auto [server, skewed] : cases) EXPECT_EQ(Utils::isOneHourDiff(server), skewed) << server - now;
+    for (auto [server, skewed] : cases) EXPECT_EQ(Utils::isDeviceClockOff(server), skewed) << server - now;
     // Times no integer holds are no times to trust.
     for (double absurd :
          {1e300, -1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
-        EXPECT_TRUE(Utils::isOneHourDiff(absurd)) << absurd;
+        EXPECT_TRUE(Utils::isDeviceClockOff(absurd)) << absurd;
 }
 
 TEST_F(UtilsWithGame, RandomHelpersStayInRangeAndFollowTheirWeights) {

@@ -125,7 +125,7 @@ TEST_F(CheapTicketsTest, FourDigitCostShrinksTheTicketLabel) {
 
 TEST_F(StockingListLayerTest, FinishingASaleWithTicketsPaysTheRestAndCloses) {
     writeFloor(1, Izakaya, Selling, 0, Stocking1, now() - 60, now() - 40);
-    dm().setTicketPulusTicket(5 - dm().getNowTicket());
+    dm().setTicketPlusTicket(5 - dm().getNowTicket());
     StockingListLayer* screen = openFor(1);
     const double before = dm().getMoneyInHand();
     tapNode(screen->getLineButton(0));

@@ -35,7 +35,7 @@ TEST_F(FloorConstructionTest, ThePaidConstructionBecomesAFloorOnTheSalesClock) {
     ASSERT_TRUE(dm().startFloorConstruction().isDone());
     EXPECT_EQ(dm().getMoneyInHand(), 1500 - 400);
     EXPECT_EQ(dm().getUsedTotalMoney(), 400);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), now);
+    EXPECT_EQ(dm().getAddFloorStartTime(), now);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<change::ConstructionStarted>(heard[1]));
     heard.clear();
@@ -45,7 +45,7 @@ TEST_F(FloorConstructionTest, ThePaidConstructionBecomesAFloorOnTheSalesClock) {
     EXPECT_EQ(dm().getFloorConstructionRemaining(), 0);
     advanceSeconds(1);  // no roof on screen: the clock finishes it
     EXPECT_EQ(dm().getNowBuildingMaxRank(), 4);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+    EXPECT_EQ(dm().getAddFloorStartTime(), 0);
     EXPECT_TRUE(std::filesystem::exists(dm().getBuildingFilePath(4)));
     EXPECT_EQ(floorRecord(4), (Shop{.floor = 4}));
     ASSERT_EQ(heard.size(), 1u);
@@ -98,22 +98,22 @@ TEST_F(FloorConstructionTest, RefusalsChangeNothing) {
         dm().deleteAllUserDefault();
         ASSERT_TRUE(dm().perseJsonData(""));
         dm().setTutorialType(TutorialEnd);
-        dm().setTicketPulusTicket(5);
+        dm().setTicketPlusTicket(5);
         c.arrange();
         const double money = dm().getMoneyInHand();
         const int tickets = dm().getNowTicket();
-        const long start = dm().getAddFoolrStartTime();
+        const long start = dm().getAddFloorStartTime();
         const VerbResult result = c.verb();
         EXPECT_TRUE(result.isRefused());
         EXPECT_EQ(result.refusal, c.expected);
         EXPECT_EQ(dm().getMoneyInHand(), money);
         EXPECT_EQ(dm().getNowTicket(), tickets);
-        EXPECT_EQ(dm().getAddFoolrStartTime(), start);
+        EXPECT_EQ(dm().getAddFloorStartTime(), start);
     }
 }
 
 TEST_F(FloorConstructionTest, TheTicketSkipEndsTheConstructionAtTheNextTick) {
-    dm().setTicketPulusTicket(5);
+    dm().setTicketPlusTicket(5);
     ASSERT_TRUE(dm().startFloorConstruction().isDone());
     advanceSeconds(40);
     EXPECT_EQ(dm().getFloorSkipTicketCount(), 1);  // 200 s left, a ticket buys 600
@@ -172,17 +172,17 @@ TEST_F(FloorKillTest, EveryStepIsWholeOrNotAtAllAtEveryWrite) {
             dm().deleteAllUserDefault();
             ASSERT_TRUE(dm().perseJsonData(""));
             dm().setTutorialType(TutorialEnd);
-            dm().setTicketPulusTicket(5);
+            dm().setTicketPlusTicket(5);
             c.arrange();
             const double money = dm().getMoneyInHand();
             const int tickets = dm().getNowTicket();
-            const bool wasRunning = dm().getAddFoolrStartTime() > 0;
+            const bool wasRunning = dm().getAddFloorStartTime() > 0;
             const bool dueByTime = wasRunning && dm().getFloorConstructionRemaining() < 0;
             const int exit = runStoppedAtWrite(stopAt, c.work);
             ASSERT_TRUE(dm().perseJsonData(""));
 
             const int floors = dm().getNowBuildingMaxRank();
-            const bool running = dm().getAddFoolrStartTime() > 0;
+            const bool running = dm().getAddFloorStartTime() > 0;
             const bool coinsPaid = dm().getMoneyInHand() != money;
             const bool ticketsPaid = dm().getNowTicket() != tickets;
             ASSERT_TRUE(floors == 3 || floors == 4) << floors;
@@ -213,14 +213,14 @@ TEST_F(FloorKillTest, EveryStepIsWholeOrNotAtAllAtEveryWrite) {
 }
 
 TEST_F(FloorConstructionTest, ALockedStoreSavesNeitherPaymentNorConstruction) {
-    dm().setTicketPulusTicket(5);
+    dm().setTicketPlusTicket(5);
     {
         lh_test::StateTestBase::StoreLocked locked;
         ASSERT_TRUE(locked.ok);
         const VerbResult result = dm().startFloorConstruction();
         EXPECT_TRUE(result.isNotSaved());
         EXPECT_EQ(dm().getMoneyInHand(), 1500);
-        EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+        EXPECT_EQ(dm().getAddFloorStartTime(), 0);
     }
     ASSERT_TRUE(dm().startFloorConstruction().isDone());
     const int tickets = dm().getNowTicket();

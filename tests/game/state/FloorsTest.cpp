@@ -62,7 +62,7 @@ TEST_F(FloorsTest, TheTowerStopsAtNinetyNineStoreysAboveTheLobby) {
     const double money = dm().getMoneyInHand();
     EXPECT_EQ(dm().startFloorConstruction().refusal, Refusal::TowerComplete);
     EXPECT_EQ(dm().getMoneyInHand(), money);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+    EXPECT_EQ(dm().getAddFloorStartTime(), 0);
     EXPECT_FALSE(dm().addFloor(false));
     EXPECT_FALSE(dm().addFloor(true));
     EXPECT_EQ(dm().getNowBuildingMaxRank(), 99);

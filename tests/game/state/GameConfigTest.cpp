@@ -66,9 +66,9 @@ TEST_F(GameConfigTest, EveryGetterReadsItsTable) {
     EXPECT_EQ(dm().getSallingPointCoin(), 4);
     EXPECT_EQ(dm().getGiveTicketCountMovieAd(), 10);  // 0 in the row
     EXPECT_EQ(dm().getGiveTicketCountMiddleShare(), 5);
-    EXPECT_EQ(dm().getLoginBunusTicketCount(), 5);  // the first grant
+    EXPECT_EQ(dm().getLoginBonusTicketCount(), 5);  // the first grant
     dm().setLoginBonusCountPlusOne();
-    EXPECT_EQ(dm().getLoginBunusTicketCount(), 1);
+    EXPECT_EQ(dm().getLoginBonusTicketCount(), 1);
     // Out-of-range requests read as nothing rather than past the tables.
     EXPECT_EQ(dm().getShopPrice(ShopTypeNone), 0);
     EXPECT_EQ(dm().getShopMagnification(3, Izakaya), 0);

@@ -28,7 +28,7 @@ TEST_F(PlayerStoreTest, FreshGameReadsTheDefaults) {
     EXPECT_EQ(dm().getShopCount(), 0);
     EXPECT_EQ(dm().getNowBuildingMaxRank(), 0);
     EXPECT_EQ(dm().getSavedBuyEndIndex(), -1);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+    EXPECT_EQ(dm().getAddFloorStartTime(), 0);
     EXPECT_EQ(dm().getBuildingStartTime(), 0);
     EXPECT_EQ(dm().getBusinessHours(), 0);
     EXPECT_EQ(dm().getUpdateSalesTime(), clock().now());
@@ -58,7 +58,7 @@ TEST_F(PlayerStoreTest, MoneyIsStoredAsSixDecimalTextAtFullPrecision) {
 }
 
 TEST_F(PlayerStoreTest, UnpayableDeductionsChangeNothingAndSucceedOnlyDuringTheTutorial) {
-    dm().setTicketPulusTicket(3);
+    dm().setTicketPlusTicket(3);
     dm().setMoneyInHandPlusMoney(100);
     for (TutorialType stage : {TutorialFresh, TutorialSecondSale, TutorialEnd}) {
         SCOPED_TRACE(stage);
@@ -78,7 +78,7 @@ TEST_F(PlayerStoreTest, UnpayableDeductionsChangeNothingAndSucceedOnlyDuringTheT
 }
 
 TEST_F(PlayerStoreTest, CountersIgnoreNonPositiveAdditionsAndGuardTheirBounds) {
-    dm().setTicketPulusTicket(0);
+    dm().setTicketPlusTicket(0);
     dm().setTotalItemNumberPlus(0);
     dm().setTotalSalesMoneyPlus(-1);
     dm().reduceOneShopCount();
@@ -98,7 +98,7 @@ TEST_F(PlayerStoreTest, CountersStopAtTheirLimitsInsteadOfWrapping) {
     dm().setTotalItemNumberPlus(5);
     EXPECT_EQ(dm().getTotalItemNumber(), most);
     store().setIntegerForKey("ticket", most - 1);
-    dm().setTicketPulusTicket(10);
+    dm().setTicketPlusTicket(10);
     EXPECT_EQ(dm().getNowTicket(), most);
     store().setIntegerForKey("CatchNumber", most);
     dm().setCatchNumberPlusOne();
@@ -170,17 +170,17 @@ TEST_F(PlayerStoreTest, TimestampsKeepTheirMomentAcrossAChangeOfTimeZone) {
     const int64_t t = clock().now();
     dm().setAddFloorStartTime(t);
     setUtcOffset(8 * 3600);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), t);
+    EXPECT_EQ(dm().getAddFloorStartTime(), t);
     dm().setAddFloorStartTime(0);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+    EXPECT_EQ(dm().getAddFloorStartTime(), 0);
 
     // A stamp saved before the moment itself was kept has only its local fields: the current offset
     // rebuilds it, the only reading there is.
     setUtcOffset(kJapan);
     dm().setAddFloorStartTime(t);
-    DataManager::getDefaltUD()->deleteValueForKey("AddFloorStartTimeUnix");
+    DataManager::getDefaultUD()->deleteValueForKey("AddFloorStartTimeUnix");
     setUtcOffset(8 * 3600);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), t + 3600);
+    EXPECT_EQ(dm().getAddFloorStartTime(), t + 3600);
 }
 
 struct LoginCase {
@@ -385,7 +385,7 @@ TEST_F(PlayerStoreTest, ResetWritesTheResetValuesRemovesTheFloorsAndKeepsLifetim
     for (int floor = 1; floor <= 3; ++floor) {
         EXPECT_FALSE(std::filesystem::exists(dm().getBuildingFilePath(floor)));
     }
-    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+    EXPECT_EQ(dm().getAddFloorStartTime(), 0);
     EXPECT_EQ(dm().getUpdateSalesTime(), clock().now());
     EXPECT_TRUE(dm().getIsLoginBonus());
 }

@@ -61,7 +61,7 @@ TEST_F(PurchaseKillTest, ALevelUpAndATicketSkipAreEitherNotPaidOrDone) {
         for (int stopAt = 0;; ++stopAt) {
             SCOPED_TRACE(stopAt);
             writeFloor(1, Izakaya, c.state);
-            dm().setTicketPulusTicket(10 - dm().getNowTicket());
+            dm().setTicketPlusTicket(10 - dm().getNowTicket());
             const double money = dm().getMoneyInHand();
             const int exit = runStoppedAtWrite(stopAt, c.purchase);
             const Shop after = floorRecord(1);

@@ -25,7 +25,7 @@ constexpr const char* kOrderMark = "test.orderConsumed";
 class RewardsTest : public lh_test::StateTestBase {
   protected:
     Rewards& rewards() { return dm().rewards(); }
-    engine::SettingsStore& store() { return *DataManager::getDefaltUD(); }
+    engine::SettingsStore& store() { return *DataManager::getDefaultUD(); }
 
     std::vector<RewardCase> rewardCases() {
         return {
@@ -70,7 +70,7 @@ class RewardsTest : public lh_test::StateTestBase {
         dm().deleteAllUserDefault();
         ASSERT_TRUE(dm().perseJsonData(""));
         dm().setTutorialType(TutorialEnd);
-        dm().setTicketPulusTicket(10);
+        dm().setTicketPlusTicket(10);
     }
 };
 
@@ -134,7 +134,7 @@ TEST_F(RewardsTest, ALockedStoreSavesNoRewardAndSaysSo) {
 
 TEST_F(RewardsTest, RefusalsChangeNothing) {
     dm().setTutorialType(TutorialEnd);
-    dm().setTicketPulusTicket(3);
+    dm().setTicketPlusTicket(3);
     ASSERT_TRUE(rewards().collectLoginBonus().isDone());
     const int tickets = dm().getNowTicket();
     const double coins = dm().getMoneyInHand();

@@ -59,7 +59,7 @@ class OfflineTest : public lh_test::StateTestBase {
         setLocalTime(2024, 5, 10, 12, 0, 0);
         noon = clock().now();
         // As the earlier session left it (the game itself never moves this stamp back).
-        StoredTime::write(*DataManager::getDefaltUD(), store_keys::kUpdateSalesTime,
+        StoredTime::write(*DataManager::getDefaultUD(), store_keys::kUpdateSalesTime,
                           noon - secondsBeforeNoon);
         writeSelling(1, Izakaya, noon, /*interrupted=*/true);
     }
@@ -220,7 +220,7 @@ TEST_F(ClockTripTest, StockPutOnSaleAfterAnAheadClockWasCorrectedEarns) {
         // The last session credited sales on a clock an hour ahead.
         {"ahead in an earlier session",
          [&] {
-             StoredTime::write(*DataManager::getDefaltUD(), store_keys::kUpdateSalesTime,
+             StoredTime::write(*DataManager::getDefaultUD(), store_keys::kUpdateSalesTime,
                                clock().now() + 3600);
          }},
         // Ahead while this session sold another floor's stock, then corrected.
@@ -292,8 +292,8 @@ TEST_F(SalesClockTest, TheFeverLessonEndsWithTheFeverInOneUnit) {
 
     // A store that cannot commit: the fever ends, the lesson stays to be played again, and the caller
     // hears that it was not saved.
-    DataManager::getDefaltUD()->setIntegerForKey("tutorialType", TutorialVisitorCaught);
-    DataManager::getDefaltUD()->flush();
+    DataManager::getDefaultUD()->setIntegerForKey("tutorialType", TutorialVisitorCaught);
+    DataManager::getDefaultUD()->flush();
     ASSERT_TRUE(dm().perseJsonData(""));
     ASSERT_TRUE(dm().fever().start().isDone());
     StoreLocked locked;

@@ -22,7 +22,7 @@ class SaveUnitTest : public lh_test::StateTestBase {
         after.type = Izakaya;
         after.state = Building;
         SaveUnit unit(dm());
-        dm().setTicketPulusTicket(2);
+        dm().setTicketPlusTicket(2);
         unit.writeFloor(before, after);
         unit.publish(change::Floor{1});
         return unit.commit();
@@ -68,7 +68,7 @@ TEST_F(SaveUnitTest, AUnitDroppedWithoutCommitPutsBackItsOwnWritesOnly) {
     store.setIntegerForKey("CatchNumber", 3);
     {
         SaveUnit unit(dm());
-        dm().setTicketPulusTicket(4);
+        dm().setTicketPlusTicket(4);
         store.setIntegerForKey("CatchNumber", 9);
         store.deleteValueForKey("moneyInHand");
         EXPECT_EQ(dm().getNowTicket(), tickets + 4);

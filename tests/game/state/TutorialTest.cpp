@@ -20,8 +20,8 @@ class TutorialTest : public lh_test::StateTestBase {
         ASSERT_TRUE(dm().writeShop(s));
     }
     void atStage(TutorialType stage) {
-        DataManager::getDefaltUD()->setIntegerForKey("tutorialType", stage);
-        DataManager::getDefaltUD()->flush();
+        DataManager::getDefaultUD()->setIntegerForKey("tutorialType", stage);
+        DataManager::getDefaultUD()->flush();
     }
 };
 

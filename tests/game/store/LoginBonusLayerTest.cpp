@@ -26,7 +26,7 @@ class LoginBonusLayerTest : public LoopFixture {
   protected:
     void SetUp() override {
         LoopFixture::SetUp();
-        dm().setTicketPulusTicket(5);
+        dm().setTicketPlusTicket(5);
         AudioManager::resetInstance();
         engine::AudioEngine::getInstance().reset();
     }
@@ -156,7 +156,7 @@ TEST_F(LoginBonusLayerTest, OKBeforeTheStampLandsPaysOnceAndTellsTheOpenerOnce) 
         SCOPED_TRACE(pressAt);
         closed = 0;
         const int tickets = dm().getNowTicket();
-        const int amount = dm().getLoginBunusTicketCount();
+        const int amount = dm().getLoginBonusTicketCount();
         const int day = dm().getLoginBonusCount() + 1;
         LoginBonusLayer* card = openCard();
         driver->stepSeconds(pressAt);

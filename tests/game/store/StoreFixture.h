@@ -33,7 +33,7 @@ class StoreFixture : public LoopFixture {
 
     void SetUp() override {
         LoopFixture::SetUp();
-        dm().setTicketPulusTicket(5);
+        dm().setTicketPlusTicket(5);
         installStore(DesktopConsumableItemStore::kCatalogueFile);
     }
     void TearDown() override {

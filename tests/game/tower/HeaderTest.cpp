@@ -119,16 +119,16 @@ TEST_F(HeaderTest, CoinsOneAwaySnapWithoutRolling) {
 }
 
 TEST_F(HeaderTest, TicketsRollByATenthOfTheGapTruncatedAndAtLeastOne) {
-    dm().setTicketPulusTicket(5);
+    dm().setTicketPlusTicket(5);
     startBar();
     ASSERT_EQ(bar_->getShownTickets(), 5);
 
-    dm().setTicketPulusTicket(3);
+    dm().setTicketPlusTicket(3);
     const int particles = bar_->getTicketEmitter()->getParticleCount();
     EXPECT_EQ(rollTickets(), (std::vector<int>{6, 7, 8}));
     EXPECT_GE(bar_->getTicketEmitter()->getParticleCount(), particles + 10) << "ten coins a frame";
 
-    dm().setTicketPulusTicket(92);
+    dm().setTicketPlusTicket(92);
     rollTickets();
     ASSERT_EQ(bar_->getShownTickets(), 100);
     ASSERT_TRUE(dm().setTicketReduceTicket(100));

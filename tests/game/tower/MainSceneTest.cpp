@@ -192,10 +192,10 @@ TEST_F(MainSceneTest, AFloorThatCannotBeSavedIsNeitherStartedNorPaidAndThePlayer
         EXPECT_EQ(alertText(), kNotSavedText);
     }
     EXPECT_EQ(dm().getMoneyInHand(), coins);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+    EXPECT_EQ(dm().getAddFloorStartTime(), 0);
 
     // The skip, the same.
-    dm().setTicketPulusTicket(10);
+    dm().setTicketPlusTicket(10);
     ASSERT_TRUE(dm().startFloorConstruction().isDone());
     const int tickets = dm().getNowTicket();
     CraneLayer* roof = roofInView();
@@ -225,14 +225,14 @@ TEST_F(MainSceneTest, AddingAFloorRefusesInOrderAndNotifiesWhenItStarts) {
 
     pressRoofSignboard();
     EXPECT_EQ(alertText(), "所持金が足りません");
-    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+    EXPECT_EQ(dm().getAddFloorStartTime(), 0);
 
     dm().setMoneyInHandPlusMoney(1e9);
     growTo(kMaxFloorCount);
     pressRoofSignboard();
     EXPECT_EQ(alertText(), "最大階数を超えています");
     EXPECT_EQ(dm().getMoneyInHand(), 1e9) << "a refusal touches no coins";
-    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+    EXPECT_EQ(dm().getAddFloorStartTime(), 0);
     EXPECT_EQ(alertCount(), 3);
 }
 
@@ -243,7 +243,7 @@ TEST_F(MainSceneTest, AFloorFinishedWithTheRoofOutOfViewAppearsInTheTower) {
     startMainScene();
     dm().setMoneyInHandPlusMoney(1e6);
     pressRoofSignboard();
-    ASSERT_GT(dm().getAddFoolrStartTime(), 0);
+    ASSERT_GT(dm().getAddFloorStartTime(), 0);
     table()->setContentOffset({0, 0}, false);  // back at the lobby
     frames(1);
     ASSERT_EQ(table()->cellAtIndex(table()->numberOfCells() - 1), nullptr) << "the roof is out of view";
@@ -267,7 +267,7 @@ TEST_F(MainSceneTest, AddingTheThirteenthFloorSchedulesItsNotification) {
 
     pressRoofSignboard();
     EXPECT_EQ(alertCount(), 0);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), now);
+    EXPECT_EQ(dm().getAddFloorStartTime(), now);
     EXPECT_EQ(dm().getMoneyInHand(), coins - price);
 
     std::vector<std::string> pushes;

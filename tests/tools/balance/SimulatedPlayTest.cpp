@@ -130,11 +130,11 @@ TEST_F(SimulatedPlayTest, TheStateTheRoofAndTheSimulatorStopAtTheSameHeight) {
         SCOPED_TRACE(c.who);
         towerOf(kMaxFloorCount - 1);
         c.ask();
-        EXPECT_GT(dm().getAddFoolrStartTime(), 0) << "one below the top a floor is started";
+        EXPECT_GT(dm().getAddFloorStartTime(), 0) << "one below the top a floor is started";
         towerOf(kMaxFloorCount);
         const double money = dm().getMoneyInHand();
         c.ask();
-        EXPECT_EQ(dm().getAddFoolrStartTime(), 0) << "at the top none is";
+        EXPECT_EQ(dm().getAddFloorStartTime(), 0) << "at the top none is";
         EXPECT_EQ(dm().getMoneyInHand(), money);
     }
     EXPECT_EQ(alertText(), "最大階数を超えています");

@@ -69,7 +69,7 @@ class FloorCellTest : public lh_test::GameTestFixture {
     void finishTutorial() { dm().setTutorialType(TutorialEnd); }
     void setTickets(int count) {
         dm().setTicketReduceTicket(dm().getNowTicket());
-        dm().setTicketPulusTicket(count);
+        dm().setTicketPlusTicket(count);
     }
 
     Shop writeFloor(int floor, ShopType type, ShopState state, int level = 0,

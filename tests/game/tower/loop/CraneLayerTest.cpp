@@ -78,7 +78,7 @@ TEST_F(CraneLayerTest, AConstructionShowsAsSoonAsTheSignboardStartsIt) {
 
 TEST_F(CraneLayerTest, SkipIsPaidOnceAndTheNextTickCompletesTheFloor) {
     dm().setAddFloorStartTime(static_cast<long>(now() - 100));
-    dm().setTicketPulusTicket(20);
+    dm().setTicketPlusTicket(20);
     const int tickets = dm().getNowTicket();
     const int floors = dm().getNowBuildingMaxRank();
     CraneLayer* roof = openRoof();
@@ -97,7 +97,7 @@ TEST_F(CraneLayerTest, SkipIsPaidOnceAndTheNextTickCompletesTheFloor) {
 
     tick();
     EXPECT_EQ(dm().getNowBuildingMaxRank(), floors + 1);
-    EXPECT_EQ(dm().getAddFoolrStartTime(), 0);
+    EXPECT_EQ(dm().getAddFloorStartTime(), 0);
     EXPECT_TRUE(roof->isCompleting());
     // The roof of the completion animation already offers the next floor, at its price.
     const std::string newPrice = Utils::formatNumber(dm().getAddFloorPrice());

@@ -78,8 +78,8 @@ class LoopSessionTest : public LoopFixture {
     // Presses the roof's signboard (unless the construction is already running) and waits it out.
     void addFloor(bool shoot) {
         const int floors = dm().getNowBuildingMaxRank();
-        if (dm().getAddFoolrStartTime() <= 0) tapRow(floors + 1, 277);
-        ASSERT_GT(dm().getAddFoolrStartTime(), 0);
+        if (dm().getAddFloorStartTime() <= 0) tapRow(floors + 1, 277);
+        ASSERT_GT(dm().getAddFloorStartTime(), 0);
         passSeconds(30);
         if (shoot) shot("session_roof_constructing");
         passSeconds(int(dm().getAddFloorTime()));
