@@ -172,7 +172,5 @@ void AudioManager::setMute(bool mute) {
 }
 
 void AudioManager::saveParams() {
-    store().setBoolForKey("mute", muted);
-    store().setFloatForKey("bgm_volume", bgmVolume);
-    store().setFloatForKey("se_volume", seVolume);
+    DataManager::getInstance()->playerSettings().saveSound(muted, bgmVolume, seVolume);
 }

@@ -1,5 +1,9 @@
 #include "game/state/PlayerSettings.h"
 
+#include <string>
+
+#include "engine/base/SettingsStore.h"
+
 #include "game/state/DataManager.h"
 #include "game/state/SaveUnit.h"
 
@@ -52,5 +56,31 @@ VerbResult PlayerSettings::markEpisodeSeen(int episode) {
     if (episode != nextEpisode()) return VerbResult::refused(Refusal::NotNow);
     SaveUnit unit(dm_);
     dm_.setEndStoryIndexPlusOne();
+    return unit.commit();
+}
+
+namespace {
+std::string backgroundKey(int level) {
+    return "changeBg" + std::to_string(level);
+}
+}  // namespace
+
+bool PlayerSettings::backgroundSeen(int level) const {
+    return DataManager::getDefaultUD()->getBoolForKey(backgroundKey(level), false);
+}
+
+VerbResult PlayerSettings::markBackgroundSeen(int level) {
+    if (backgroundSeen(level)) return VerbResult::refused(Refusal::AlreadyTaken);
+    SaveUnit unit(dm_);
+    DataManager::getDefaultUD()->setBoolForKey(backgroundKey(level), true);
+    return unit.commit();
+}
+
+VerbResult PlayerSettings::saveSound(bool muted, float musicVolume, float effectsVolume) {
+    SaveUnit unit(dm_);
+    engine::SettingsStore& store = *DataManager::getDefaultUD();
+    store.setBoolForKey("mute", muted);
+    store.setFloatForKey("bgm_volume", musicVolume);
+    store.setFloatForKey("se_volume", effectsVolume);
     return unit.commit();
 }

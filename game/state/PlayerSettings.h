@@ -27,6 +27,11 @@ class PlayerSettings {
     // An episode counts as seen once it starts playing, and once: refused (NotNow) for any but the
     // next one, so a replay or the same episode played again does not move the count.
     VerbResult markEpisodeSeen(int episode);
+    // The tower's backdrop of a height level was celebrated once (the level-up animation plays once).
+    bool backgroundSeen(int level) const;
+    VerbResult markBackgroundSeen(int level);
+    // The sound engine's own switches: muted, and the music's and effects' volumes.
+    VerbResult saveSound(bool muted, float musicVolume, float effectsVolume);
 
   private:
     DataManager& dm_;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
-#include "engine/base/SettingsStore.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/actions/Actions.h"
@@ -72,10 +71,7 @@ void MainScene::reloadBgSprite() {
 void MainScene::changeBgSprite(int level) {
     char file[32];
     std::snprintf(file, sizeof file, "bg_%d.png", level);
-    char key[32];
-    std::snprintf(key, sizeof key, "changeBg%d", level);
-    SettingsStore& store = SettingsStore::getInstance();
-    if (level == 1 || store.getBoolForKey(key, false)) {
+    if (level == 1 || dm()->playerSettings().backgroundSeen(level)) {
         replaceBgSprite(file, level);
         return;
     }
@@ -95,8 +91,8 @@ void MainScene::changeBgSprite(int level) {
     blocker->setPosition(0, 0);
     addChild(blocker, 9);
     openIsOtherViewMode(true);
-    store.setBoolForKey(key, true);
-    store.flush();
+    // Celebrated once: a celebration that could not be saved plays again at the next launch.
+    dm()->playerSettings().markBackgroundSeen(level);
 
     // The swap happens 1.4 s in, under the celebration; should the animation end first, its end swaps.
     auto swapped = std::make_shared<bool>(false);

@@ -33,6 +33,10 @@ class PlayerSettingsTest : public lh_test::StateTestBase {
              [](PlayerSettings& s) { return int(s.openingSeen()); }, 0, 1},
             {"prologue seen", [](PlayerSettings& s) { return s.markEpisodeSeen(0); },
              [](PlayerSettings& s) { return s.nextEpisode(); }, 0, 1},
+            {"second backdrop celebrated", [](PlayerSettings& s) { return s.markBackgroundSeen(2); },
+             [](PlayerSettings& s) { return int(s.backgroundSeen(2)); }, 0, 1},
+            {"sound muted", [](PlayerSettings& s) { return s.saveSound(true, 0.5f, 0.25f); },
+             [](PlayerSettings&) { return int(DataManager::getDefaultUD()->getBoolForKey("mute")); }, 0, 1},
         };
     }
     void startFresh() {
@@ -42,6 +46,9 @@ class PlayerSettingsTest : public lh_test::StateTestBase {
         ASSERT_TRUE(s.setMusic(true).isDone());
         ASSERT_TRUE(s.setSoundEffects(true).isDone());
         ASSERT_TRUE(s.setNotifications(true).isDone());
+        ASSERT_TRUE(s.saveSound(false, 1, 1).isDone());
+        DataManager::getDefaultUD()->deleteValueForKey("changeBg2");
+        ASSERT_TRUE(DataManager::getDefaultUD()->flush());
     }
 };
 
