@@ -124,6 +124,12 @@ engine::SettingsStore& DataManager::store() {
     return engine::SettingsStore::getInstance();
 }
 
+void DataManager::noteSaving(bool works) {
+    if (works == savingWorks_) return;
+    savingWorks_ = works;
+    changes_.publish(change::Saving{works});
+}
+
 void DataManager::commit() {
     if (tickDepth_ == 0) store().flush();
 }

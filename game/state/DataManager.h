@@ -46,6 +46,9 @@ class DataManager {
 
     // What changed, as typed values: the screens listen to what they show.
     ChangeFeed& changes() { return changes_; }
+    // The result of a commit the clock made (no verb to answer for it): the first failure and the
+    // first success after it are announced as change::Saving, so the player is told at once.
+    void noteSaving(bool works);
     // The wallet's gains: login bonus, packs, rewards, a caught visitor (each one saved unit).
     Rewards& rewards() { return rewards_; }
     // The guided tutorial: its stage, the lesson the player is in and what that lesson allows.
@@ -316,6 +319,7 @@ class DataManager {
     std::function<void(int)> soundEffectPlayer_;
     std::optional<AwaySales> awaySales_;
     ChangeFeed changes_;
+    bool savingWorks_ = true;
     Rewards rewards_{*this};
     Tutorial tutorial_{*this};
     Fever fever_{*this};

@@ -69,7 +69,7 @@ void SalesClock::tick() {
     // A catch-up pays up to now, so now is the last credited moment even when no floor sold this second.
     if (totals.coins > 0 || totals.caughtUp) dm_.setUpdateSalesTime(static_cast<long>(now));
     --dm_.tickDepth_;
-    dm_.store().flush();
+    dm_.noteSaving(dm_.store().flush());
     // Most ticks change a floor or two; the first one after a return may clear every floor's mark.
     // Either way the game thread does not wait for the disk.
     dm_.floors_->submit();
@@ -85,7 +85,7 @@ void SalesClock::creditFloor(const Shop& shop) {
     // Only this floor is paid up to now: the others' absence still counts from the last tick's stamp.
     creditTotals(totals);
     --dm_.tickDepth_;
-    dm_.store().flush();
+    dm_.noteSaving(dm_.store().flush());
     dm_.floors_->submit();
 }
 

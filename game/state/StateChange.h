@@ -41,9 +41,13 @@ struct ShopOpened {  // a built shop opened its doors: the cell plays its openin
     int floor = 0;
 };
 
+struct Saving {  // the store stopped taking the game's commits (a full disk), or takes them again
+    bool works = true;
+};
+
 }  // namespace change
 
 using StateChange = std::variant<change::Second, change::Floor, change::ShopLeveledUp, change::FloorAdded,
                                  change::ConstructionStarted, change::Wallet, change::Tutorial, change::Fever,
                                  change::News, change::TowerReload, change::MilestoneStory,
-                                 change::PackCredited, change::ShopOpened>;
+                                 change::PackCredited, change::ShopOpened, change::Saving>;

@@ -206,6 +206,11 @@ void MainScene::registerListeners() {
             alert->showAlert();
         }
     });
+    // A commit of the clock's that failed (a full disk): the player hears of it at once, not at the next
+    // launch, while the screen still shows what the disk may not hold.
+    savingChanges = dm()->changes().on<change::Saving>([this](const change::Saving& c) {
+        if (!c.works) showAlert(kNotSavedText);
+    });
     feverChanges = dm()->changes().on<change::Fever>([this](const change::Fever& c) {
         if (c.on)
             feverStart();

@@ -119,6 +119,7 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     float savedScrollY = 0;
     int feverSeId = 0;
     ChangeFeed::Subscription feverChanges;
+    ChangeFeed::Subscription savingChanges;
     std::shared_ptr<bool> movieOfferAlive = std::make_shared<bool>(true);
     engine::LayerColor* feverLayer = nullptr;
     engine::ProgressTimer* feverGauge = nullptr;

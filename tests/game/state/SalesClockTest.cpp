@@ -329,3 +329,29 @@ TEST_F(SalesClockTest, ASecondDocumentDoesNotStartASecondClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A disk that fills during play: the tick's commit fails, the player is told at once (not at the next
+// launch), once, and told again only after saving worked in between.
+TEST_F(SalesClockTest, ATickTheStoreCannotSaveIsAnnouncedAtOnceAndOnce) {
+    lh_test::Heard<change::Saving> saving;
+    saving.listen();
+    writeSelling(1, CabaretClub, clock().now());
+    {
+        StoreLocked locked;
+        ASSERT_TRUE(locked.ok);
+        advanceSeconds(3);
+    }
+    ASSERT_EQ(saving.count(), 1);
+    EXPECT_FALSE(saving.list()[0].works);
+    advanceSeconds(1);
+    ASSERT_EQ(saving.count(), 2);
+    EXPECT_TRUE(saving.list()[1].works);
+    // The seconds the full disk held back were kept in memory and reach the disk with the next commit.
+    const double money = dm().getMoneyInHand();
+    restartApp();
+    EXPECT_EQ(dm().getMoneyInHand(), money);
+}
+
+}  // namespace
