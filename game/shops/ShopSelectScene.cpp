@@ -149,15 +149,16 @@ void ShopSelectScene::onShopChosen(ShopType type) {
         finger->removeFromParent();
 
     DataManager* dm = DataManager::getInstance();
+    // The purchase moves the lesson on. The first lesson goes on when the list has closed (the tower
+    // hears it); the second one at once.
+    const TutorialType stage = dm->tutorial().stage();
+    const bool firstLesson = !dm->tutorial().mayCloseTheShopList();
     const VerbResult result = dm->purchaseShop(shop, type);
     if (result.isDone()) {
         purchased = true;
         AudioManager::getInstance()->playSe(AudioManager::BuildStart);
         close(false);
-        if (dm->getTutorialType() == TutorialFirstSale) {
-            dm->setTutorialType(TutorialSecondShopBuilt);
-            Utils::underTutorialRestart();
-        }
+        if (dm->tutorial().stage() != stage && !firstLesson) Utils::underTutorialRestart();
         trackBuy("StartType = %d", shop.type);
     } else if (result.isNotSaved()) {
         showAlert(kNotSavedText);
@@ -168,12 +169,12 @@ void ShopSelectScene::onShopChosen(ShopType type) {
 }
 
 void ShopSelectScene::closeLayer() {
-    if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
+    if (!DataManager::getInstance()->tutorial().mayCloseTheShopList()) return;
     close(false);
 }
 
 void ShopSelectScene::closeCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
+    if (!DataManager::getInstance()->tutorial().mayCloseTheShopList()) return;
     if (PressButton::press(sender, type, [this](engine::ui::Button&) { close(false); }))
         AudioManager::getInstance()->playSe(AudioManager::Button);
 }

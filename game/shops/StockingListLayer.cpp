@@ -48,7 +48,7 @@ DataManager& data() {
 }
 
 bool tutorialFinished() {
-    return data().getTutorialType() == TutorialEnd;
+    return data().tutorial().isFinished();
 }
 
 std::string format0f(double value) {
@@ -509,11 +509,7 @@ void StockingListLayer::onOrderingTick() {
         activeLine.countdown.show(remaining, data().getStocking(shop).orderTime, ticketCost);
         return;
     }
-    const TutorialType stage = data().getTutorialType();
-    if (stage == TutorialFirstOrder || stage == TutorialSecondShopOpened) {
-        data().setTutorialType(stage == TutorialFirstOrder ? TutorialFirstArrival : TutorialSecondArrival);
-        Utils::underTutorialRestart();
-    }
+    if (data().tutorial().deliveryArrived().isDone()) Utils::underTutorialRestart();
     checkStockingType();
 }
 
@@ -537,6 +533,8 @@ void StockingListLayer::normalCallback(engine::Ref* sender, Widget::TouchEventTy
     if (closing) return;
     const auto work = [this](Button& button) {
         const int line = button.getTag();
+        // The order itself moves the lesson on; the stage before it says which lesson that was.
+        const TutorialType stage = data().tutorial().stage();
         if (!closing) {
             const VerbResult ordered = data().orderStock(shop, static_cast<StockingType>(line));
             rereadShop();
@@ -545,10 +543,8 @@ void StockingListLayer::normalCallback(engine::Ref* sender, Widget::TouchEventTy
                 return;
             }
         }
-        const TutorialType stage = data().getTutorialType();
         if (stage == TutorialFirstShopOpened) {
             removeChildByName("finger");
-            data().setTutorialType(TutorialFirstOrder);
             Utils::underTutorialRestart();
         } else if (stage == TutorialSecondShopOpened) {
             removeChildByName("finger");
@@ -564,7 +560,7 @@ void StockingListLayer::normalCallback(engine::Ref* sender, Widget::TouchEventTy
 void StockingListLayer::orderingCallback(engine::Ref* sender, Widget::TouchEventType type) {
     if (closing) return;
     const auto work = [this](Button&) {
-        const TutorialType stage = data().getTutorialType();
+        const TutorialType stage = data().tutorial().stage();
         const int line = static_cast<int>(shop.stockingType);
         // The delivery may have come in since the line was drawn: then there is nothing to pay for.
         rereadShop();
@@ -595,12 +591,12 @@ void StockingListLayer::orderingCallback(engine::Ref* sender, Widget::TouchEvent
             AudioManager::getInstance()->playSe(AudioManager::Button);
             track("OrderNotTicket", line);
         }
+        // The skip moved the lesson on with the delivery.
+        if (!skipped.isDone()) return;
         if (stage == TutorialFirstOrder) {
-            data().setTutorialType(TutorialFirstArrival);
             Utils::underTutorialRestart();
         } else if (stage == TutorialSecondShopOpened) {
             removeChildByName("finger");
-            data().setTutorialType(TutorialSecondArrival);
             Utils::underTutorialRestart();
         }
     };
@@ -611,6 +607,8 @@ void StockingListLayer::waitCallback(engine::Ref* sender, Widget::TouchEventType
     if (closing) return;
     const auto work = [this](Button&) {
         track("SailStart", static_cast<int>(shop.stockingType));
+        // Putting the stock on sale moves the lesson on; the stage before it says which lesson that was.
+        const TutorialType stage = data().tutorial().stage();
         const VerbResult started = data().startSelling(shop);
         rereadShop();
         checkStockingType();
@@ -618,10 +616,8 @@ void StockingListLayer::waitCallback(engine::Ref* sender, Widget::TouchEventType
             showOneButtonAlert(kNotSavedText);
             return;
         }
-        const TutorialType stage = data().getTutorialType();
-        if (stage == TutorialFirstArrival || stage == TutorialSecondArrival) {
+        if (data().tutorial().stage() != stage) {
             removeChildByName("finger");
-            data().setTutorialType(stage == TutorialFirstArrival ? TutorialFirstSale : TutorialSecondSale);
             Utils::underTutorialRestart();
             closeAnimation(false);
         } else if (stage == TutorialEnd) {

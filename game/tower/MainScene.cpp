@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -170,10 +171,10 @@ void MainScene::registerListeners() {
         {GameEvents::NotReload,
          [this](EventCustom&) {
              openIsOtherViewMode(false);
-             if (dm()->getTutorialType() == TutorialFresh) {
+             // The first shop's purchase moved the lesson on; its next part starts once the list is closed.
+             if (std::exchange(firstShopListOpen, false)) {
                  tutorialSetIsTouch(false);
                  tutorialReStart();
-                 dm()->setTutorialType(TutorialStarted);
              }
          }},
         {GameEvents::HeaderButtonCall,
@@ -430,29 +431,9 @@ RefPtr<Node> MainScene::createFloorContent(int floor) {
 
 void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
     const long i = cell->getIdx();
-    const TutorialType t = dm()->getTutorialType();
-    if (t != TutorialEnd) {
-        bool passes = true;
-        switch (t) {
-            case 0:
-            case 1:
-            case 2:
-                passes = i == 1;
-                break;
-            case 5:
-            case 6:
-            case 7:
-            case 8:
-                passes = i == 2;
-                break;
-            case 9:
-            case 10:
-                passes = i == 0;
-                break;
-            default:
-                break;
-        }
-        if (!passes) return;
+    const TutorialType t = dm()->tutorial().stage();
+    if (!dm()->tutorial().isFinished()) {
+        if (!dm()->tutorial().mayTapCell(int(i))) return;
         if (t != TutorialSecondShopBuilt) hideFingerIcon();
     }
 
@@ -462,6 +443,7 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
     Shop shop = dm()->getBuildShops(int(i));
     if (shop.type == ShopTypeNone) {
         openIsOtherViewMode(true);
+        firstShopListOpen = !dm()->tutorial().mayCloseTheShopList();
         openSubScreen(ShopSelectScene::createShopSelectScene(shop));
         return;
     }
@@ -480,8 +462,8 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
             if (t == TutorialStarted) {
                 tutorialReady();
             } else if (t == TutorialSecondShopBuilt) {
+                // The opening moved the lesson on.
                 hideFingerIcon();
-                dm()->setTutorialType(TutorialSecondShopOpened);
                 tutorialReStart();
             }
             if (!dm()->isPlayStoryCheck(shop.floor))
@@ -493,7 +475,8 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
                 if (sold.isNotSaved()) showAlert(kNotSavedText);
                 return;
             }
-            if (dm()->tutorial().stockWentOnSale(shop.floor).isDone()) tutorialReStart();
+            // Putting the stock on sale moved the lesson on when it asked for it.
+            if (dm()->tutorial().stage() != t) tutorialReStart();
             return;
         default:
             openIsOtherViewMode(true);

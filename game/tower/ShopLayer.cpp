@@ -415,10 +415,8 @@ void ShopLayer::openNodeOpen() {
             addChild(confetti, 2);
         }
         DataManager* data = DataManager::getInstance();
-        if (data->getTutorialType() == TutorialStarted) {
-            data->setTutorialType(TutorialFirstShopOpened);
-            Utils::underTutorialRestart();
-        }
+        // Opening the first shop moved the lesson on; its next part starts once the opening is shown.
+        if (data->tutorial().isFirstOrderLesson()) Utils::underTutorialRestart();
     });
     timeline->gotoFrameAndPlay(0, false);
 }
