@@ -9,7 +9,6 @@ inline constexpr const char* TopReloadData = "TopReloadData";
 inline constexpr const char* NotReload = "notReload";
 inline constexpr const char* AddNews = "addNewsListener";            // news text
 inline constexpr const char* HeaderButtonCall = "headerButtonCall";  // mode "0"…"3"
-inline constexpr const char* MiddleStory = "middleStoryListener";
 inline constexpr const char* TableTouchEnable = "tableTouchEnableListener";  // bool
 inline constexpr const char* ShowAlert = "ShowAlertListener";                // alert text
 inline constexpr const char* ShowTicketAlert = "showTicketAlert";

@@ -210,7 +210,13 @@ VerbResult ShopBook::open(int floor) {
     if (before.state != Built) return VerbResult::refused(Refusal::NotNow);
     Shop opened = before;
     opened.state = Open;
-    return save("opening", before, opened, change::ShopOpened{floor}, std::nullopt, Tutorial::Step::ShopOpened);
+    SaveUnit unit(dm_);
+    dm_.tutorial().takeStep(unit, Tutorial::Step::ShopOpened, floor);
+    unit.writeFloor(before, opened);
+    unit.publish(change::ShopOpened{floor});
+    // The shop that finishes an episode's height: its story plays over the tower.
+    if (dm_.isPlayStoryCheck(floor)) unit.publish(change::MilestoneStory{floor});
+    return logged(unit.commit(), "opening", floor);
 }
 
 VerbResult ShopBook::order(int floor, StockingType line) {

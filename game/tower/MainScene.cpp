@@ -122,6 +122,8 @@ bool MainScene::init() {
 
     registerListeners();
     listenToFloorsAdded();
+    milestoneStories = dm()->changes().on<change::MilestoneStory>(
+        [this](const change::MilestoneStory&) { showMiddleStoryLayer(); });
 
     AudioManager::getInstance()->playBgm(AudioManager::Main, true);
 
@@ -205,7 +207,6 @@ void MainScene::registerListeners() {
          }},
         {GameEvents::UnderTutorialRestart, [this](EventCustom&) { tutorialReStart(); }},
         {GameEvents::UnderTutorialReady, [this](EventCustom&) { tutorialReady(); }},
-        {GameEvents::MiddleStory, [this](EventCustom&) { showMiddleStoryLayer(); }},
         {GameEvents::TableTouchEnable,
          [this](EventCustom& e) {
              const bool enable = e.value ? e.value->asBool() : (e.text && std::atoi(e.text) != 0);

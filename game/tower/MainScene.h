@@ -120,4 +120,5 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     // The shop list was opened for the first lesson's shop: its close starts the lesson's next part.
     bool firstShopListOpen = false;
     ChangeFeed::Subscription floorsAdded;
+    ChangeFeed::Subscription milestoneStories;
 };

@@ -99,12 +99,16 @@ void ScriptedPlayer::handleFloor(Shop shop, int64_t now) {
         case Empty:
             buildOnEmptyFloor(shop, now);
             break;
-        case Built:
+        case Built: {
+            // The opening plays the episode whose floor this is; a story player on screen counts it.
+            const int episode = dm().getEndStoryIndex();
+            const bool story = dm().isPlayStoryCheck(shop.floor);
             if (!dm().openShop(shop).isDone()) break;
-            if (dm().isPlayStoryCheck(shop.floor)) onMilestoneStory();
+            if (story) onMilestoneStory(episode);
             shop = dm().getBuildShops(shop.floor);
             if (!maybeLevelUp(shop)) orderBestLine(shop, now);
             break;
+        }
         case Open:
             if (!maybeLevelUp(shop)) orderBestLine(shop, now);
             break;
@@ -201,8 +205,9 @@ void ScriptedPlayer::skipFloorConstruction(int64_t now, int64_t sessionEnd) {
     if (dm().skipFloorConstruction().isDone()) tickets_.spent("floor skip", cost);
 }
 
-void ScriptedPlayer::onMilestoneStory() {
-    dm().setEndStoryIndexPlusOne();
+void ScriptedPlayer::onMilestoneStory(int episode) {
+    // An episode counts once, as the story player counts it.
+    if (dm().getEndStoryIndex() == episode) dm().setEndStoryIndexPlusOne();
     if (!options_.milestoneShare) return;
     const int n = dm().getGiveTicketCountMiddleShare();
     if (dm().rewards().rewardMilestoneShare().isDone()) tickets_.earned("milestone share", n);
