@@ -85,19 +85,15 @@ bool ShopSelectScene::init(Shop floorShop) {
     tableView->reloadData();
 
     // The hint sits in the scrolling content so that it moves with the row it points at.
-    const TutorialType stage = DataManager::getInstance()->getTutorialType();
-    if (stage == TutorialFresh || stage == TutorialFirstSale) {
+    const int row = DataManager::getInstance()->tutorial().shopTypeRowPointedAt();
+    if (row >= 0) {
         if (auto finger = Utils::getFingerIconNode()) {
             engine::Node* inner = tableView->getInnerContainer();
             const float top = inner->getContentSize().height;
             const float tableWidth = tableView->getContentSize().width;
             // Over the buy button of row 0 (the first shop) or of row 1 (the second), one row lower.
-            if (stage == TutorialFresh) {
-                finger->setName("fingerIcon");
-                finger->setPosition(tableWidth - 90, top - 120);
-            } else {
-                finger->setPosition(tableWidth - 90, top - 120 - ShopSelectCellLayer::kHeight);
-            }
+            if (row == 0) finger->setName("fingerIcon");
+            finger->setPosition(tableWidth - 90, top - 120 - row * ShopSelectCellLayer::kHeight);
             inner->addChild(finger, 11);
         }
     }

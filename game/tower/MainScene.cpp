@@ -132,7 +132,7 @@ bool MainScene::init() {
     bannerStrip->setPosition(0, 0);
     addChild(bannerStrip, 8);
 
-    if (dm()->getisOpeningEnd() && dm()->getTutorialType() == TutorialEnd) {
+    if (dm()->getisOpeningEnd() && dm()->tutorial().isFinished()) {
         showLoginBonusLayer();
     } else {
         dm()->openingEnd();
@@ -156,7 +156,7 @@ bool MainScene::init() {
 
     showLayerAd();
 
-    if (dm()->getTutorialType() == TutorialEnd) {
+    if (dm()->tutorial().isFinished()) {
         schedule([this](float dt) { showBanner(dt); }, 0.3f, 0, 0.1f, "showBanner");
     }
     return true;
@@ -199,7 +199,7 @@ void MainScene::registerListeners() {
          [this](EventCustom&) {
              // Every redraw of a built floor sends this; only the line that waits for the construction
              // may move on, or a scroll during the hint would skip the next lesson.
-             if (tutorialLayer && dm()->getTutorialType() == TutorialStarted &&
+             if (tutorialLayer && dm()->tutorial().isFirstConstruction() &&
                  tutorialLayer->isHeldForStep()) {
                  tutorialSetIsTouch(true);
                  tutorialNext();
@@ -259,11 +259,11 @@ void MainScene::reloadData(float) {
 
 void MainScene::openIsOtherViewMode(bool open) {
     infoBar->setBlackLayerVisible(open);
-    if (iconAdView && dm()->getTutorialType() == TutorialEnd) iconAdView->setVisible(!open);
+    if (iconAdView && dm()->tutorial().isFinished()) iconAdView->setVisible(!open);
 }
 
 void MainScene::showPurchaseListScene(bool ticketPage) {
-    if (dm()->getTutorialType() != TutorialEnd) return;
+    if (!dm()->tutorial().isFinished()) return;
     auto store = PurchaseListScene::create(ticketPage);
     if (!store) {
         log("MainScene: the store could not be built");
@@ -298,7 +298,7 @@ void MainScene::showAlert(std::string text) {
 
 void MainScene::showWelcomeBack() {
     const auto away = dm()->takeAwaySales();
-    if (!away || dm()->getTutorialType() != TutorialEnd) return;
+    if (!away || !dm()->tutorial().isFinished()) return;
     if (auto text = WelcomeBack::message(*away)) showAlert(std::move(*text));
 }
 
@@ -345,7 +345,7 @@ void MainScene::showBanner(float) {
 }
 
 void MainScene::onHeaderButtonCall(int mode) {
-    if (dm()->getTutorialType() != TutorialEnd) return;
+    if (!dm()->tutorial().isFinished()) return;
     if (mode != 3 && ModalGuard::isOpen(*this)) return;
     switch (mode) {
         case 0:

@@ -222,7 +222,7 @@ void ShopLayer::reload() {
         case Built:
             addNotCharaNode();
             addOpenNode();
-            if (data->getTutorialType() == TutorialStarted)
+            if (data->tutorial().isFirstConstruction())
                 dispatcher().dispatchCustomEvent(GameEvents::TutoListener);
             break;
         case Selling:
@@ -369,7 +369,7 @@ void ShopLayer::onClockTick() {
 }
 
 void ShopLayer::buildingTicketButtonCallBack(Ref* sender, ui::Widget::TouchEventType type) {
-    if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
+    if (DataManager::getInstance()->tutorial().isFirstConstruction()) return;
     skipButtonPushed(sender, type);
 }
 
