@@ -64,4 +64,23 @@ TEST_F(LessonStepKillTest, TheLessonMovesOnExactlyWhenItsStepIsSaved) {
     }
 }
 
+TEST_F(LessonStepKillTest, AVerbTheStoreRefusesLeavesTheLessonWhereItWas) {
+    writeFloor(1, Izakaya, Built);
+    dm().setTutorialType(TutorialStarted);
+    ASSERT_TRUE(engine::SettingsStore::getInstance().flush());
+    int heard = 0;
+    auto sub = dm().changes().on<change::Tutorial>([&](const change::Tutorial&) { ++heard; });
+    {
+        StoreLocked locked;
+        ASSERT_TRUE(locked.ok);
+        EXPECT_TRUE(dm().openShop(floorRecord(1)).isNotSaved());
+    }
+    EXPECT_EQ(floorRecord(1).state, Built);
+    EXPECT_EQ(dm().tutorial().stage(), TutorialStarted);
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(dm().openShop(floorRecord(1)).isDone());
+    EXPECT_EQ(dm().tutorial().stage(), TutorialFirstShopOpened);
+    EXPECT_EQ(heard, 1);
+}
+
 }  // namespace

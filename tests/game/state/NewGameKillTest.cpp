@@ -43,4 +43,21 @@ TEST_F(NewGameKillTest, ANewGameIsStartedWholeOrNotAtAll) {
     EXPECT_GT(started, 1) << "a stop after the commit must be finished at the next launch";
 }
 
+TEST_F(NewGameKillTest, ANewGameTheStoreRefusesIsStartedAgainAtTheNextLaunch) {
+    const int floors = dm().getNowBuildingMaxRank();
+    dm().deleteAllUserDefault();
+    {
+        StoreLocked locked;
+        ASSERT_TRUE(locked.ok);
+        ASSERT_TRUE(dm().perseJsonData(""));
+        EXPECT_EQ(dm().getNowBuildingMaxRank(), 0) << "memory is what the disk holds";
+        EXPECT_EQ(dm().getMoneyInHand(), 0);
+        EXPECT_TRUE(logContains("the new game was not saved"));
+    }
+    restartApp();
+    ASSERT_TRUE(dm().perseJsonData(""));
+    EXPECT_EQ(dm().getNowBuildingMaxRank(), floors);
+    EXPECT_EQ(floorRecord(floors).floor, floors);
+}
+
 }  // namespace
