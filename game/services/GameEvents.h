@@ -14,7 +14,6 @@ inline constexpr const char* ShowAlert = "ShowAlertListener";                // 
 inline constexpr const char* ShowTicketAlert = "showTicketAlert";
 inline constexpr const char* ShowAppWebWall = "showAppWebWall";
 inline constexpr const char* ShareEnd = "shareEND";  // share target
-inline constexpr const char* ShowNextTutorialCall = "showNextTutorialCallListner";
 inline constexpr const char* TutoListener = "tutoListener";
 inline constexpr const char* UnderTutorialRestart = "underTutorialReStartListener";
 inline constexpr const char* UnderTutorialReady = "underTutorialReadyListener";

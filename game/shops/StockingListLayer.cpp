@@ -209,8 +209,7 @@ Button* StockingListLayer::getLineButton(int index) const {
 // --- the lines
 
 void StockingListLayer::checkStockingType() {
-    for (auto& listener : lineListeners) dispatcher()->removeEventListener(listener.get());
-    lineListeners.clear();
+    lessonFingers.clear();
     onSecond = nullptr;
     activeLine = {};
     rereadShop();
@@ -335,11 +334,10 @@ void StockingListLayer::showTextAnimation(const char* nodeName, const char* time
     }
 }
 
-void StockingListLayer::listenLine(engine::Node* node, const char* eventName, std::function<void()> onEvent) {
-    auto listener = engine::EventListenerCustom::create(
-        eventName, [onEvent = std::move(onEvent)](engine::EventCustom&) { onEvent(); });
-    dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
-    lineListeners.push_back(listener);
+void StockingListLayer::showLessonFinger() {
+    // A finger may rebuild the lines (it never does today); the copy keeps the loop safe.
+    const std::vector<std::function<void()>> fingers = lessonFingers;
+    for (const auto& finger : fingers) finger();
 }
 
 void StockingListLayer::addScreenFinger(engine::Node* line, float dy) {
@@ -456,7 +454,7 @@ void StockingListLayer::setOrderButtonValue(int index) {
             button->addChild(finger, 10);
         }
     };
-    listenLine(button, GameEvents::ShowNextTutorialCall, [fingerOnButton] {
+    lessonFingers.push_back([fingerOnButton] {
         if (data().getTutorialType() == TutorialFirstOrder) fingerOnButton();
     });
     if (data().getTutorialType() == TutorialSecondShopOpened) fingerOnButton();
@@ -469,7 +467,7 @@ void StockingListLayer::setWaitButtonValue(int index) {
     button->setTouchEnabled(true);
     button->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { waitCallback(sender, type); });
-    listenLine(button, GameEvents::ShowNextTutorialCall, [this, button] {
+    lessonFingers.push_back([this, button] {
         const TutorialType stage = data().getTutorialType();
         if (stage == TutorialFirstOrder || stage == TutorialFirstArrival || stage == TutorialSecondArrival)
             addScreenFinger(button, -15);
