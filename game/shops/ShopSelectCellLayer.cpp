@@ -69,7 +69,7 @@ const char* ShopSelectCellLayer::iconFrameFor(ShopType type) {
 bool ShopSelectCellLayer::getIsNormalNode(int index) {
     DataManager* dm = DataManager::getInstance();
     // During the tutorial's second purchase only the second type may be chosen.
-    if (dm->getTutorialType() == TutorialFirstSale && index != 1) return false;
+    if (!dm->tutorial().mayChooseShopType(index)) return false;
     return index <= dm->getSavedBuyEndIndex() + 1;
 }
 

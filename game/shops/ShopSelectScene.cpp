@@ -85,19 +85,15 @@ bool ShopSelectScene::init(Shop floorShop) {
     tableView->reloadData();
 
     // The hint sits in the scrolling content so that it moves with the row it points at.
-    const TutorialType stage = DataManager::getInstance()->getTutorialType();
-    if (stage == TutorialFresh || stage == TutorialFirstSale) {
+    const int row = DataManager::getInstance()->tutorial().shopTypeRowPointedAt();
+    if (row >= 0) {
         if (auto finger = Utils::getFingerIconNode()) {
             engine::Node* inner = tableView->getInnerContainer();
             const float top = inner->getContentSize().height;
             const float tableWidth = tableView->getContentSize().width;
             // Over the buy button of row 0 (the first shop) or of row 1 (the second), one row lower.
-            if (stage == TutorialFresh) {
-                finger->setName("fingerIcon");
-                finger->setPosition(tableWidth - 90, top - 120);
-            } else {
-                finger->setPosition(tableWidth - 90, top - 120 - ShopSelectCellLayer::kHeight);
-            }
+            if (row == 0) finger->setName("fingerIcon");
+            finger->setPosition(tableWidth - 90, top - 120 - row * ShopSelectCellLayer::kHeight);
             inner->addChild(finger, 11);
         }
     }
@@ -149,15 +145,16 @@ void ShopSelectScene::onShopChosen(ShopType type) {
         finger->removeFromParent();
 
     DataManager* dm = DataManager::getInstance();
+    // The purchase moves the lesson on. The first lesson goes on when the list has closed (the tower
+    // hears it); the second one at once.
+    const TutorialType stage = dm->tutorial().stage();
+    const bool firstLesson = !dm->tutorial().mayCloseTheShopList();
     const VerbResult result = dm->purchaseShop(shop, type);
     if (result.isDone()) {
         purchased = true;
         AudioManager::getInstance()->playSe(AudioManager::BuildStart);
         close(false);
-        if (dm->getTutorialType() == TutorialFirstSale) {
-            dm->setTutorialType(TutorialSecondShopBuilt);
-            Utils::underTutorialRestart();
-        }
+        if (dm->tutorial().stage() != stage && !firstLesson) Utils::underTutorialRestart();
         trackBuy("StartType = %d", shop.type);
     } else if (result.isNotSaved()) {
         showAlert(kNotSavedText);
@@ -168,12 +165,12 @@ void ShopSelectScene::onShopChosen(ShopType type) {
 }
 
 void ShopSelectScene::closeLayer() {
-    if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
+    if (!DataManager::getInstance()->tutorial().mayCloseTheShopList()) return;
     close(false);
 }
 
 void ShopSelectScene::closeCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
+    if (!DataManager::getInstance()->tutorial().mayCloseTheShopList()) return;
     if (PressButton::press(sender, type, [this](engine::ui::Button&) { close(false); }))
         AudioManager::getInstance()->playSe(AudioManager::Button);
 }

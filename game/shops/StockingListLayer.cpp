@@ -48,7 +48,7 @@ DataManager& data() {
 }
 
 bool tutorialFinished() {
-    return data().getTutorialType() == TutorialEnd;
+    return data().tutorial().isFinished();
 }
 
 std::string format0f(double value) {
@@ -209,8 +209,7 @@ Button* StockingListLayer::getLineButton(int index) const {
 // --- the lines
 
 void StockingListLayer::checkStockingType() {
-    for (auto& listener : lineListeners) dispatcher()->removeEventListener(listener.get());
-    lineListeners.clear();
+    lessonFingers.clear();
     onSecond = nullptr;
     activeLine = {};
     rereadShop();
@@ -335,11 +334,10 @@ void StockingListLayer::showTextAnimation(const char* nodeName, const char* time
     }
 }
 
-void StockingListLayer::listenLine(engine::Node* node, const char* eventName, std::function<void()> onEvent) {
-    auto listener = engine::EventListenerCustom::create(
-        eventName, [onEvent = std::move(onEvent)](engine::EventCustom&) { onEvent(); });
-    dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
-    lineListeners.push_back(listener);
+void StockingListLayer::showLessonFinger() {
+    // A finger may rebuild the lines (it never does today); the copy keeps the loop safe.
+    const std::vector<std::function<void()>> fingers = lessonFingers;
+    for (const auto& finger : fingers) finger();
 }
 
 void StockingListLayer::addScreenFinger(engine::Node* line, float dy) {
@@ -456,7 +454,7 @@ void StockingListLayer::setOrderButtonValue(int index) {
             button->addChild(finger, 10);
         }
     };
-    listenLine(button, GameEvents::ShowNextTutorialCall, [fingerOnButton] {
+    lessonFingers.push_back([fingerOnButton] {
         if (data().getTutorialType() == TutorialFirstOrder) fingerOnButton();
     });
     if (data().getTutorialType() == TutorialSecondShopOpened) fingerOnButton();
@@ -469,7 +467,7 @@ void StockingListLayer::setWaitButtonValue(int index) {
     button->setTouchEnabled(true);
     button->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { waitCallback(sender, type); });
-    listenLine(button, GameEvents::ShowNextTutorialCall, [this, button] {
+    lessonFingers.push_back([this, button] {
         const TutorialType stage = data().getTutorialType();
         if (stage == TutorialFirstOrder || stage == TutorialFirstArrival || stage == TutorialSecondArrival)
             addScreenFinger(button, -15);
@@ -509,11 +507,7 @@ void StockingListLayer::onOrderingTick() {
         activeLine.countdown.show(remaining, data().getStocking(shop).orderTime, ticketCost);
         return;
     }
-    const TutorialType stage = data().getTutorialType();
-    if (stage == TutorialFirstOrder || stage == TutorialSecondShopOpened) {
-        data().setTutorialType(stage == TutorialFirstOrder ? TutorialFirstArrival : TutorialSecondArrival);
-        Utils::underTutorialRestart();
-    }
+    if (data().tutorial().deliveryArrived().isDone()) Utils::underTutorialRestart();
     checkStockingType();
 }
 
@@ -537,6 +531,8 @@ void StockingListLayer::normalCallback(engine::Ref* sender, Widget::TouchEventTy
     if (closing) return;
     const auto work = [this](Button& button) {
         const int line = button.getTag();
+        // The order itself moves the lesson on; the stage before it says which lesson that was.
+        const TutorialType stage = data().tutorial().stage();
         if (!closing) {
             const VerbResult ordered = data().orderStock(shop, static_cast<StockingType>(line));
             rereadShop();
@@ -545,10 +541,8 @@ void StockingListLayer::normalCallback(engine::Ref* sender, Widget::TouchEventTy
                 return;
             }
         }
-        const TutorialType stage = data().getTutorialType();
         if (stage == TutorialFirstShopOpened) {
             removeChildByName("finger");
-            data().setTutorialType(TutorialFirstOrder);
             Utils::underTutorialRestart();
         } else if (stage == TutorialSecondShopOpened) {
             removeChildByName("finger");
@@ -564,7 +558,7 @@ void StockingListLayer::normalCallback(engine::Ref* sender, Widget::TouchEventTy
 void StockingListLayer::orderingCallback(engine::Ref* sender, Widget::TouchEventType type) {
     if (closing) return;
     const auto work = [this](Button&) {
-        const TutorialType stage = data().getTutorialType();
+        const TutorialType stage = data().tutorial().stage();
         const int line = static_cast<int>(shop.stockingType);
         // The delivery may have come in since the line was drawn: then there is nothing to pay for.
         rereadShop();
@@ -595,12 +589,12 @@ void StockingListLayer::orderingCallback(engine::Ref* sender, Widget::TouchEvent
             AudioManager::getInstance()->playSe(AudioManager::Button);
             track("OrderNotTicket", line);
         }
+        // The skip moved the lesson on with the delivery.
+        if (!skipped.isDone()) return;
         if (stage == TutorialFirstOrder) {
-            data().setTutorialType(TutorialFirstArrival);
             Utils::underTutorialRestart();
         } else if (stage == TutorialSecondShopOpened) {
             removeChildByName("finger");
-            data().setTutorialType(TutorialSecondArrival);
             Utils::underTutorialRestart();
         }
     };
@@ -611,6 +605,8 @@ void StockingListLayer::waitCallback(engine::Ref* sender, Widget::TouchEventType
     if (closing) return;
     const auto work = [this](Button&) {
         track("SailStart", static_cast<int>(shop.stockingType));
+        // Putting the stock on sale moves the lesson on; the stage before it says which lesson that was.
+        const TutorialType stage = data().tutorial().stage();
         const VerbResult started = data().startSelling(shop);
         rereadShop();
         checkStockingType();
@@ -618,10 +614,8 @@ void StockingListLayer::waitCallback(engine::Ref* sender, Widget::TouchEventType
             showOneButtonAlert(kNotSavedText);
             return;
         }
-        const TutorialType stage = data().getTutorialType();
-        if (stage == TutorialFirstArrival || stage == TutorialSecondArrival) {
+        if (data().tutorial().stage() != stage) {
             removeChildByName("finger");
-            data().setTutorialType(stage == TutorialFirstArrival ? TutorialFirstSale : TutorialSecondSale);
             Utils::underTutorialRestart();
             closeAnimation(false);
         } else if (stage == TutorialEnd) {

@@ -29,6 +29,8 @@ class StockingListLayer : public BaseScene {
     static constexpr int kLineTagBase = 9999;
 
     static engine::RefPtr<StockingListLayer> create(Shop shop);
+    // The tutorial's overlay handed the lesson to the player: the line it is about shows its finger.
+    void showLessonFinger();
     using BaseScene::init;
     virtual bool init(Shop shop);
     void onExit() override;
@@ -89,7 +91,6 @@ class StockingListLayer : public BaseScene {
                       engine::Node* timeText);
     void placeTicketLabel(engine::Node* button, engine::LabelBMFont* label);
     void showTextAnimation(const char* nodeName, const char* timelineName, int index, float dx);
-    void listenLine(engine::Node* node, const char* eventName, std::function<void()> onEvent);
     void addScreenFinger(engine::Node* line, float dy);
     void onOrderingTick();
     void onSellingTick();
@@ -114,7 +115,8 @@ class StockingListLayer : public BaseScene {
     // Closing has begun (animation or close()); a second close would answer the opener twice.
     bool leaving = false;
     ActiveLine activeLine;
-    std::vector<engine::RefPtr<engine::EventListener>> lineListeners;
+    // What each line shows when the lesson's overlay hands the lesson to the player.
+    std::vector<std::function<void()>> lessonFingers;
     // What the running line does on each second of the sales clock.
     std::function<void()> onSecond;
     ChangeFeed::Subscription clock;

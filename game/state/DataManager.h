@@ -199,7 +199,6 @@ class DataManager {
     void setShopStock(Shop shop);
     void deleteStocking(Shop shop);
     void setShopLevelUpStart(Shop shop);
-    void setShopLevelUpPlusOne(Shop shop);
     void breakShop(Shop shop);
     void callCellReload(int floor);
     void callcellShopLevelUp(int floor);
@@ -238,12 +237,6 @@ class DataManager {
     };
     // The player can make the payment (or the tutorial waives it).
     bool canPay(const Payment& payment);
-    // Pays and replaces the floor's record `before` by `after`. False (nothing paid) when the player
-    // cannot pay or the record could not be written.
-    bool payAndWriteShop(const Payment& payment, const Shop& before, const Shop& after,
-                         int shopCountChange = 0);
-    // Pays and makes the settings-store writes of `writes` in the same commit.
-    bool payTogetherWith(const Payment& payment, const std::function<void()>& writes);
     // At launch: finishes a purchase that a killed run had paid for but not yet written, and removes
     // the temporary files of writes that never finished.
     void finishInterruptedWrites();

@@ -5,6 +5,7 @@
 #include "engine/base/SettingsStore.h"
 #include "game/state/DataManager.h"
 #include "game/state/GameConfigReader.h"
+#include "game/state/SaveUnit.h"
 #include "game/state/StateEngine.h"
 #include "game/state/StoreKeys.h"
 
@@ -59,13 +60,24 @@ void DataManager::applyConfig(GameConfig config) {
     config_ = std::move(config);
     // The floor tables are read while the starting floors are added, so they are in place first.
     if (getNowBuildingMaxRank() == 0 && !store().getBoolForKey(store_keys::kNewGameStarted, false)) {
-        for (int i = 0; i < defaultRank; ++i) addFloor(true);
+        // A new game is one unit: its floors, coins, sound and notification settings and the mark that
+        // it was started. Stopped before it is saved, the next launch starts the game afresh; after, the
+        // launch finishes the floors' files.
+        SaveUnit unit(*this);
+        for (int i = 0; i < defaultRank && getNowBuildingMaxRank() < kMaxFloorCount; ++i) {
+            Shop floor;
+            floor.floor = getNowBuildingMaxRank() + 1;
+            unit.writeFloor(getBuildShops(floor.floor), floor);
+            setBuildingMaxRankPlusOne();
+        }
         setMoneyInHandPlusMoney(defaultMoney);
         setIsBGM(true);
         setIsSE(true);
         setIsNoti(true);
         store().setBoolForKey(store_keys::kNewGameStarted, true);
-        commit();
+        if (const VerbResult saved = unit.commit(); !saved.isDone())
+            engine::logf("the new game was not saved (%s); it is started again at the next launch",
+                         saved.cause.c_str());
     }
 }
 

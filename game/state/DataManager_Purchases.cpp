@@ -62,32 +62,6 @@ void DataManager::takePayment(const Payment& payment, double sign) {
     }
 }
 
-bool DataManager::payTogetherWith(const Payment& payment, const std::function<void()>& writes) {
-    if (!canPay(payment)) return false;
-    ++tickDepth_;
-    takePayment(payment, 1);
-    writes();
-    --tickDepth_;
-    store().flush();
-    return true;
-}
-
-bool DataManager::payAndWriteShop(const Payment& payment, const Shop& before, const Shop& after,
-                                  int shopCountChange) {
-    if (!canPay(payment)) return false;
-    SaveUnit unit(*this);
-    takePayment(payment, 1);
-    if (shopCountChange != 0)
-        store().setIntegerForKey(store_keys::kShopCount, std::max(getShopCount() + shopCountChange, 0));
-    unit.writeFloor(before, after);
-    unit.publish(change::Wallet{});
-    unit.publish(change::Floor{after.floor});
-    const VerbResult result = unit.commit();
-    if (result.isNotSaved())
-        engine::logf("purchase on floor %d not saved (%s); nothing was paid", after.floor, result.cause.c_str());
-    return result.isDone();
-}
-
 void DataManager::finishInterruptedWrites() {
     // A saved unit of work whose building files may not all be on disk: each floor still holding the
     // record from before the unit gets the one the unit saved.

@@ -132,10 +132,6 @@ void DataManager::setShopLevelUpStart(Shop shop) {
     ShopLifecycle(*this).startLevelUp(shop);
 }
 
-void DataManager::setShopLevelUpPlusOne(Shop shop) {
-    ShopLifecycle(*this).finishLevelUp(shop);
-}
-
 void DataManager::breakShop(Shop shop) {
     ShopLifecycle(*this).tearDown(shop);
 }

@@ -40,7 +40,7 @@ VerbResult logged(VerbResult result, const char* verb, int floor) {
 // --- Paying ---
 
 bool ShopBook::isPaidByLesson(double coins, int tickets) const {
-    if (dm_.getTutorialType() == TutorialEnd) return false;
+    if (!dm_.tutorial().paysForThePlayer()) return false;
     return !(dm_.isMoney(coins) && tickets <= dm_.getNowTicket());
 }
 
@@ -64,8 +64,7 @@ void ShopBook::pay(double coins, int tickets) const {
 double ShopBook::waitSeconds(const Shop& shop) const {
     switch (shop.state) {
         case Building: {
-            const TutorialType stage = dm_.getTutorialType();
-            if (stage == TutorialFresh || stage == TutorialStarted) return kLessonBuildingSeconds;
+            if (dm_.tutorial().isFirstConstruction()) return kLessonBuildingSeconds;
             const ShopInfo* info = dm_.shopInfo(shop.type);
             return info ? info->buildingTime : 0;
         }
@@ -184,6 +183,7 @@ VerbResult ShopBook::buy(int floor, ShopType type) {
     const Shop built = ShopLifecycle(dm_).constructionRecord(floor, type);
     dm_.store().setIntegerForKey(store_keys::kShopCount, dm_.getShopCount() + 1);
     dm_.setSaveBuyEndIndex(type - 1);
+    dm_.tutorial().takeStep(unit, Tutorial::Step::ShopBought, floor);
     unit.writeFloor(before, built);
     unit.publish(change::Wallet{});
     unit.publish(change::Floor{floor});
@@ -194,8 +194,9 @@ VerbResult ShopBook::buy(int floor, ShopType type) {
 
 // One record replaced by another, with the changes it publishes; told outside once saved.
 VerbResult ShopBook::save(const char* verb, const Shop& before, const Shop& after, StateChange change,
-                          std::optional<ShopMoment> moment) {
+                          std::optional<ShopMoment> moment, std::optional<Tutorial::Step> lessonStep) {
     SaveUnit unit(dm_);
+    if (lessonStep) dm_.tutorial().takeStep(unit, *lessonStep, after.floor);
     unit.writeFloor(before, after);
     unit.publish(std::move(change));
     const VerbResult result = logged(unit.commit(), verb, after.floor);
@@ -209,7 +210,13 @@ VerbResult ShopBook::open(int floor) {
     if (before.state != Built) return VerbResult::refused(Refusal::NotNow);
     Shop opened = before;
     opened.state = Open;
-    return save("opening", before, opened, change::ShopOpened{floor}, std::nullopt);
+    SaveUnit unit(dm_);
+    dm_.tutorial().takeStep(unit, Tutorial::Step::ShopOpened, floor);
+    unit.writeFloor(before, opened);
+    unit.publish(change::ShopOpened{floor});
+    // The shop that finishes an episode's height: its story plays over the tower.
+    if (dm_.isPlayStoryCheck(floor)) unit.publish(change::MilestoneStory{floor});
+    return logged(unit.commit(), "opening", floor);
 }
 
 VerbResult ShopBook::order(int floor, StockingType line) {
@@ -218,7 +225,8 @@ VerbResult ShopBook::order(int floor, StockingType line) {
     // A line above the shop's level is locked.
     if (before.state != Open || line < Stocking1 || line > Stocking3 || before.level < line - 1)
         return VerbResult::refused(Refusal::NotNow);
-    return save("order", before, ordered(before, line, now32()), change::Floor{floor}, ShopMoment::Ordered);
+    return save("order", before, ordered(before, line, now32()), change::Floor{floor}, ShopMoment::Ordered,
+                Tutorial::Step::StockOrdered);
 }
 
 VerbResult ShopBook::startSelling(int floor) {
@@ -226,7 +234,7 @@ VerbResult ShopBook::startSelling(int floor) {
     const Shop before = dm_.getBuildShops(floor);
     if (before.state != OrderArrived) return VerbResult::refused(Refusal::NotNow);
     return save("sale start", before, selling(before, now32()), change::Floor{floor},
-                ShopMoment::SaleStarted);
+                ShopMoment::SaleStarted, Tutorial::Step::StockWentOnSale);
 }
 
 VerbResult ShopBook::levelUp(int floor) {
@@ -291,6 +299,7 @@ VerbResult ShopBook::skipWait(int floor) {
     if (VerbResult priced = checkPrice(0, tickets); !priced.isDone()) return priced;
     SaveUnit unit(dm_);
     pay(0, tickets);
+    if (before.state == Ordering) dm_.tutorial().takeStep(unit, Tutorial::Step::DeliveryArrived, floor);
     unit.writeFloor(before, done);
     unit.publish(change::Wallet{});
     unit.publish(change::Floor{floor});

@@ -5,6 +5,7 @@
 
 #include "game/state/Shop.h"
 #include "game/state/StateChange.h"
+#include "game/state/Tutorial.h"
 #include "game/state/VerbResult.h"
 
 class DataManager;
@@ -76,7 +77,7 @@ class ShopBook {
     VerbResult checkPrice(double coins, int tickets) const;
     void pay(double coins, int tickets) const;
     VerbResult save(const char* verb, const Shop& before, const Shop& after, StateChange change,
-                    std::optional<ShopMoment> moment);
+                    std::optional<ShopMoment> moment, std::optional<Tutorial::Step> lessonStep = std::nullopt);
 
     DataManager& dm_;
 };

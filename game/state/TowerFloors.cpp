@@ -5,11 +5,9 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 #include "game/state/SaveUnit.h"
-#include "game/state/StateEngine.h"
 #include "game/state/TicketPrices.h"
 
 namespace {
@@ -176,7 +174,5 @@ bool TowerFloors::isPlayStoryCheck(int floor) {
     const int played = dm_.getEndStoryIndex();
     const auto& ranks = dm_.config_.storyPlayRank;
     if (played < 1 || played > static_cast<int>(ranks.size())) return false;
-    if (ranks[played - 1] != floor + 1) return false;
-    state_engine::dispatch(GameEvents::MiddleStory);
-    return true;
+    return ranks[played - 1] == floor + 1;
 }

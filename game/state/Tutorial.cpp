@@ -25,23 +25,60 @@ VerbResult Tutorial::moveOn(TutorialType from, TutorialType to) {
     return unit.commit();
 }
 
+TutorialType Tutorial::afterStep(Step step, int floor) const {
+    const TutorialType now = stage();
+    switch (step) {
+        case Step::ShopBought:
+            if (now == TutorialFresh) return TutorialStarted;
+            if (now == TutorialFirstSale) return TutorialSecondShopBuilt;
+            break;
+        case Step::ShopOpened:
+            if (now == TutorialStarted) return TutorialFirstShopOpened;
+            if (now == TutorialSecondShopBuilt) return TutorialSecondShopOpened;
+            break;
+        case Step::StockOrdered:
+            if (now == TutorialFirstShopOpened) return TutorialFirstOrder;
+            break;
+        case Step::DeliveryArrived:
+            if (now == TutorialFirstOrder) return TutorialFirstArrival;
+            if (now == TutorialSecondShopOpened) return TutorialSecondArrival;
+            break;
+        case Step::StockWentOnSale:
+            if (now == TutorialFirstArrival && floor == kFirstShopFloor) return TutorialFirstSale;
+            if (now == TutorialSecondArrival && floor == kSecondShopFloor) return TutorialSecondSale;
+            break;
+    }
+    return now;
+}
+
+bool Tutorial::takeStep(SaveUnit& unit, Step step, int floor) {
+    const TutorialType to = afterStep(step, floor);
+    if (to == stage()) return false;
+    dm_.setTutorialType(to);
+    unit.publish(change::Tutorial{to});
+    return true;
+}
+
+VerbResult Tutorial::stepAlone(Step step, int floor) {
+    SaveUnit unit(dm_);
+    if (!takeStep(unit, step, floor)) return VerbResult::refused(Refusal::NotNow);
+    return unit.commit();
+}
+
 VerbResult Tutorial::shopBought() {
-    if (stage() == TutorialFresh) return moveOn(TutorialFresh, TutorialStarted);
-    return moveOn(TutorialFirstSale, TutorialSecondShopBuilt);
+    return stepAlone(Step::ShopBought, 0);
 }
 
 VerbResult Tutorial::shopOpened() {
-    if (stage() == TutorialStarted) return moveOn(TutorialStarted, TutorialFirstShopOpened);
-    return moveOn(TutorialSecondShopBuilt, TutorialSecondShopOpened);
+    return stepAlone(Step::ShopOpened, 0);
 }
 
 VerbResult Tutorial::stockOrdered() {
-    return moveOn(TutorialFirstShopOpened, TutorialFirstOrder);
+    return stepAlone(Step::StockOrdered, 0);
 }
 
 VerbResult Tutorial::deliveryArrived() {
-    if (stage() == TutorialFirstOrder) return moveOn(TutorialFirstOrder, TutorialFirstArrival);
-    return moveOn(TutorialSecondShopOpened, TutorialSecondArrival);
+    return stepAlone(Step::DeliveryArrived, 0);
 }
 
 bool Tutorial::mayTapCell(int cell) const {
@@ -70,11 +107,7 @@ int Tutorial::shopTypeRowPointedAt() const {
 }
 
 VerbResult Tutorial::stockWentOnSale(int floor) {
-    if (stage() == TutorialFirstArrival && floor == kFirstShopFloor)
-        return moveOn(TutorialFirstArrival, TutorialFirstSale);
-    if (stage() == TutorialSecondArrival && floor == kSecondShopFloor)
-        return moveOn(TutorialSecondArrival, TutorialSecondSale);
-    return VerbResult::refused(Refusal::NotNow);
+    return stepAlone(Step::StockWentOnSale, floor);
 }
 
 VerbResult Tutorial::catchUpWithTheTower() {

@@ -4,6 +4,7 @@
 #include "game/state/VerbResult.h"
 
 class DataManager;
+class SaveUnit;
 
 // The guided tutorial as one state machine: the stage it is at (saved), the lesson the player is in,
 // and what each lesson allows. Screens ask it instead of comparing stage numbers.
@@ -39,6 +40,13 @@ class Tutorial {
     // a delivery put on sale on `floor` (the building record's number) ends the lesson that asked for
     // it; refused NotNow in any other lesson.
     VerbResult stockWentOnSale(int floor);
+    // The same steps taken by the game's own verbs (buying, opening, ordering, a ticket skip of a
+    // delivery, a sale started), inside the verb's unit: the lesson and the world are saved together,
+    // so a kill cannot leave the lesson behind the tower. Whether the lesson moved on (nothing changed
+    // otherwise).
+    enum class Step { ShopBought, ShopOpened, StockOrdered, DeliveryArrived, StockWentOnSale };
+    bool takeStep(SaveUnit& unit, Step step, int floor);
+
     // When the tower opens (a launch, a return from the background): a lesson whose step the world has
     // already taken meanwhile (the delivery it waits for arrived, the stock it asks to put on sale is
     // selling) moves on, so its finger never points at something that is no longer there. Done when
@@ -68,6 +76,8 @@ class Tutorial {
         const TutorialType now = stage();
         return now == TutorialSecondSale || now == TutorialVisitorCaught || now == TutorialEnd;
     }
+    // The lesson after the first shop's opening: its first order.
+    bool isFirstOrderLesson() const { return stage() == TutorialFirstShopOpened; }
     // The catching lesson: a visitor caught ends it.
     bool isCatchingLesson() const { return stage() == TutorialSecondSale; }
     // The fever lesson: a fever visitor walks in at once, and the fever's end ends the lesson.
@@ -91,5 +101,10 @@ class Tutorial {
     static constexpr int kSecondShopFloor = 2;
 
   private:
+    // The stage `step` on `floor` leads to from the stage the tutorial is at; the stage itself when
+    // the lesson does not ask for it.
+    TutorialType afterStep(Step step, int floor) const;
+    VerbResult stepAlone(Step step, int floor);
+
     DataManager& dm_;
 };

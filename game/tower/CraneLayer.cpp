@@ -214,8 +214,7 @@ void CraneLayer::showConstruction(double remaining, double duration) {
 }
 
 void CraneLayer::onTouchEnded(engine::Touch* touch) {
-    const TutorialType stage = data().getTutorialType();
-    if (stage != TutorialEnd) return;
+    if (!data().tutorial().mayUseTheRoof()) return;
     // The three pictures share one press: while one bounces, the others wait.
     if (wallAd && AdManager::getInstance()->getIsAdVisible() && containsPoint(wallAd, touch) && isTap)
         PressButton::press(*wallAd, busy, this, [] { AdManager::getInstance()->showWall(); });
@@ -258,7 +257,7 @@ void CraneLayer::ticketButtonCallBack() {
 
 void CraneLayer::onClockTick() {
     engine::Node* base = roofNode();
-    if (base && data().getTutorialType() == TutorialEnd && !data().getIsShowCraneFingerNode() &&
+    if (base && data().tutorial().mayUseTheRoof() && !data().getIsShowCraneFingerNode() &&
         !base->getChildByName("fingerNode")) {
         if (auto finger = engine::LayoutLoader::createNode("icon_finger.csb")) {
             playTimeline(finger.get(), "icon_finger.csb", true);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -124,6 +125,8 @@ bool MainScene::init() {
 
     registerListeners();
     listenToFloorsAdded();
+    milestoneStories = dm()->changes().on<change::MilestoneStory>(
+        [this](const change::MilestoneStory&) { showMiddleStoryLayer(); });
 
     AudioManager::getInstance()->playBgm(AudioManager::Main, true);
 
@@ -132,7 +135,7 @@ bool MainScene::init() {
     bannerStrip->setPosition(0, 0);
     addChild(bannerStrip, 8);
 
-    if (dm()->getisOpeningEnd() && dm()->getTutorialType() == TutorialEnd) {
+    if (dm()->getisOpeningEnd() && dm()->tutorial().isFinished()) {
         showLoginBonusLayer();
     } else if (dm()->playerSettings().finishOpening().isNotSaved()) {
         showAlert(kNotSavedText);
@@ -156,7 +159,7 @@ bool MainScene::init() {
 
     showLayerAd();
 
-    if (dm()->getTutorialType() == TutorialEnd) {
+    if (dm()->tutorial().isFinished()) {
         schedule([this](float dt) { showBanner(dt); }, 0.3f, 0, 0.1f, "showBanner");
     }
     return true;
@@ -184,7 +187,7 @@ void MainScene::registerListeners() {
          [this](EventCustom&) {
              // Every redraw of a built floor sends this; only the line that waits for the construction
              // may move on, or a scroll during the hint would skip the next lesson.
-             if (tutorialLayer && dm()->getTutorialType() == TutorialStarted &&
+             if (tutorialLayer && dm()->tutorial().isFirstConstruction() &&
                  tutorialLayer->isHeldForStep()) {
                  tutorialSetIsTouch(true);
                  tutorialNext();
@@ -192,7 +195,6 @@ void MainScene::registerListeners() {
          }},
         {GameEvents::UnderTutorialRestart, [this](EventCustom&) { tutorialReStart(); }},
         {GameEvents::UnderTutorialReady, [this](EventCustom&) { tutorialReady(); }},
-        {GameEvents::MiddleStory, [this](EventCustom&) { showMiddleStoryLayer(); }},
     };
     for (const Entry& entry : entries) {
         dispatcher()->addEventListenerWithSceneGraphPriority(
@@ -251,11 +253,11 @@ void MainScene::reloadData(float) {
 
 void MainScene::openIsOtherViewMode(bool open) {
     infoBar->setBlackLayerVisible(open);
-    if (iconAdView && dm()->getTutorialType() == TutorialEnd) iconAdView->setVisible(!open);
+    if (iconAdView && dm()->tutorial().isFinished()) iconAdView->setVisible(!open);
 }
 
 void MainScene::showPurchaseListScene(bool ticketPage) {
-    if (dm()->getTutorialType() != TutorialEnd) return;
+    if (!dm()->tutorial().isFinished()) return;
     auto store = PurchaseListScene::create(ticketPage);
     if (!store) {
         log("MainScene: the store could not be built");
@@ -291,7 +293,7 @@ void MainScene::showAlert(std::string text) {
 
 void MainScene::showWelcomeBack() {
     const auto away = dm()->takeAwaySales();
-    if (!away || dm()->getTutorialType() != TutorialEnd) return;
+    if (!away || !dm()->tutorial().isFinished()) return;
     if (auto text = WelcomeBack::message(*away)) showAlert(std::move(*text));
 }
 
@@ -338,7 +340,7 @@ void MainScene::showBanner(float) {
 }
 
 void MainScene::onHeaderButton(HeaderButton button) {
-    if (dm()->getTutorialType() != TutorialEnd) return;
+    if (!dm()->tutorial().isFinished()) return;
     if (button != HeaderButton::PageDown && ModalGuard::isOpen(*this)) return;
     switch (button) {
         case HeaderButton::CoinStore:
@@ -362,10 +364,10 @@ void MainScene::onHeaderButton(HeaderButton button) {
 void MainScene::subScreenClosed(bool towerChanged) {
     if (towerChanged) reloadData(0);
     openIsOtherViewMode(false);
-    if (dm()->getTutorialType() == TutorialFresh) {
+    // The first shop's purchase moved the lesson on; its next part starts once the list is closed.
+    if (std::exchange(firstShopListOpen, false)) {
         tutorialSetIsTouch(false);
         tutorialReStart();
-        dm()->setTutorialType(TutorialStarted);
     }
 }
 
@@ -438,29 +440,9 @@ RefPtr<Node> MainScene::createFloorContent(int floor) {
 
 void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
     const long i = cell->getIdx();
-    const TutorialType t = dm()->getTutorialType();
-    if (t != TutorialEnd) {
-        bool passes = true;
-        switch (t) {
-            case 0:
-            case 1:
-            case 2:
-                passes = i == 1;
-                break;
-            case 5:
-            case 6:
-            case 7:
-            case 8:
-                passes = i == 2;
-                break;
-            case 9:
-            case 10:
-                passes = i == 0;
-                break;
-            default:
-                break;
-        }
-        if (!passes) return;
+    const TutorialType t = dm()->tutorial().stage();
+    if (!dm()->tutorial().isFinished()) {
+        if (!dm()->tutorial().mayTapCell(int(i))) return;
         if (t != TutorialSecondShopBuilt) hideFingerIcon();
     }
 
@@ -470,6 +452,7 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
     Shop shop = dm()->getBuildShops(int(i));
     if (shop.type == ShopTypeNone) {
         openIsOtherViewMode(true);
+        firstShopListOpen = !dm()->tutorial().mayCloseTheShopList();
         openSubScreen(ShopSelectScene::createShopSelectScene(shop));
         return;
     }
@@ -488,8 +471,8 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
             if (t == TutorialStarted) {
                 tutorialReady();
             } else if (t == TutorialSecondShopBuilt) {
+                // The opening moved the lesson on.
                 hideFingerIcon();
-                dm()->setTutorialType(TutorialSecondShopOpened);
                 tutorialReStart();
             }
             if (!dm()->isPlayStoryCheck(shop.floor))
@@ -501,7 +484,8 @@ void MainScene::tableCellTouched(TableView*, TableViewCell* cell) {
                 if (sold.isNotSaved()) showAlert(kNotSavedText);
                 return;
             }
-            if (dm()->tutorial().stockWentOnSale(shop.floor).isDone()) tutorialReStart();
+            // Putting the stock on sale moved the lesson on when it asked for it.
+            if (dm()->tutorial().stage() != t) tutorialReStart();
             return;
         default:
             openIsOtherViewMode(true);

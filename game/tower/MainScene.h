@@ -125,7 +125,10 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     engine::ProgressTimer* feverGauge = nullptr;
     engine::Node* fingerIcon = nullptr;
     bool middleStoryPlaying = false;
+    // The shop list was opened for the first lesson's shop: its close starts the lesson's next part.
+    bool firstShopListOpen = false;
     ChangeFeed::Subscription floorsAdded;
     ChangeFeed::Subscription towerReloads;
     TowerPrompts::Answering prompts;
+    ChangeFeed::Subscription milestoneStories;
 };

@@ -299,7 +299,6 @@ void MainScene::showMiddleAlert() {
 
 void MainScene::showNextTutorial() {
     DataManager* dm = DataManager::getInstance();
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
     auto pointAt = [this](float x, float y) {
         if (!fingerIcon) return;
         fingerIcon->setPosition(x, y);
@@ -307,9 +306,9 @@ void MainScene::showNextTutorial() {
     };
     // A lesson resumed after a restart finds the stocking list closed: its finger then points at the
     // floor that opens it (or puts the delivery on sale).
-    bool listOpen = false;
+    StockingListLayer* list = nullptr;
     for (const auto& child : getChildren())
-        listOpen = listOpen || dynamic_cast<StockingListLayer*>(child.get());
+        if (auto* l = dynamic_cast<StockingListLayer*>(child.get())) list = l;
     const int lessonFloor = dm->tutorial().stage() >= TutorialFirstSale ? 3 : 2;
     auto pointAtTheLessonFloor = [&] { pointAt(visibleSize.width / 2 + 25, lessonFloor == 2 ? 430 : 680); };
     if (dm->tutorial().stage() == TutorialFirstOrder && dm->rewards().giveLessonTickets().isNotSaved())
@@ -321,8 +320,10 @@ void MainScene::showNextTutorial() {
             break;
         case Tutorial::Target::DeliverySkip:
         case Tutorial::Target::StockOnSale:
-            dispatcher->dispatchCustomEvent(GameEvents::ShowNextTutorialCall);
-            if (!listOpen) pointAtTheLessonFloor();
+            if (list)
+                list->showLessonFinger();
+            else
+                pointAtTheLessonFloor();
             break;
         case Tutorial::Target::ConstructionSkip:
             pointAt(visibleSize.width / 2 + 100, 700);  // the second shop's skip button

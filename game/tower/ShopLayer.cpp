@@ -222,7 +222,7 @@ void ShopLayer::reload() {
         case Built:
             addNotCharaNode();
             addOpenNode();
-            if (data->getTutorialType() == TutorialStarted)
+            if (data->tutorial().isFirstConstruction())
                 dispatcher().dispatchCustomEvent(GameEvents::TutoListener);
             break;
         case Selling:
@@ -369,7 +369,7 @@ void ShopLayer::onClockTick() {
 }
 
 void ShopLayer::buildingTicketButtonCallBack(Ref* sender, ui::Widget::TouchEventType type) {
-    if (DataManager::getInstance()->getTutorialType() == TutorialFresh) return;
+    if (DataManager::getInstance()->tutorial().isFirstConstruction()) return;
     skipButtonPushed(sender, type);
 }
 
@@ -415,10 +415,8 @@ void ShopLayer::openNodeOpen() {
             addChild(confetti, 2);
         }
         DataManager* data = DataManager::getInstance();
-        if (data->getTutorialType() == TutorialStarted) {
-            data->setTutorialType(TutorialFirstShopOpened);
-            Utils::underTutorialRestart();
-        }
+        // Opening the first shop moved the lesson on; its next part starts once the opening is shown.
+        if (data->tutorial().isFirstOrderLesson()) Utils::underTutorialRestart();
     });
     timeline->gotoFrameAndPlay(0, false);
 }

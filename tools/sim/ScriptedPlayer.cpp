@@ -7,6 +7,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "game/state/DataManager.h"
+#include "game/state/Rewards.h"
 #include "game/state/TicketPrices.h"
 
 namespace {
@@ -30,11 +31,13 @@ DataManager& ScriptedPlayer::dm() {
 }
 
 void ScriptedPlayer::finishTutorial() {
-    // The tutorial hands out the default tickets at its third step and its own gift at the end.
-    const int gift = dm().getDefaultTicketCount() + dm().getTutorialEndGiveTicketCount();
-    dm().setTicketPlusTicket(gift);
-    tickets_.earned("tutorial", gift);
-    dm().setTutorialType(TutorialEnd);
+    // The lessons themselves are not played: the tutorial is moved on to the first order's lesson,
+    // which hands out its tickets, and then graduates with its own gift.
+    const int before = dm().getNowTicket();
+    dm().tutorial().moveOn(TutorialFresh, TutorialFirstOrder);
+    dm().rewards().giveLessonTickets();
+    dm().rewards().giveGraduationGift();
+    tickets_.earned("tutorial", dm().getNowTicket() - before);
     dm().openingEnd();
     dm().setEndStoryIndexPlusOne();  // the opening episode
     // A player who checks in every hour does not want the phone buzzing for every delivery.
@@ -42,26 +45,18 @@ void ScriptedPlayer::finishTutorial() {
 }
 
 void ScriptedPlayer::beginSession(int64_t now, bool firstOfDay) {
-    if (dm().getIsLoginBonus()) {
-        const int n = dm().getLoginBonusTicketCount();
-        dm().setTicketPlusTicket(n);
-        tickets_.earned("login bonus", n);
-        dm().setLoginBonusTimeNowTime();
-        dm().setLoginBonusCountPlusOne();
-    }
+    const int n = dm().getLoginBonusTicketCount();
+    if (dm().rewards().collectLoginBonus().isDone()) tickets_.earned("login bonus", n);
     if (firstOfDay) {
         for (int i = 0; i < options_.moviesPerDay; ++i) {
-            const int n = dm().getGiveTicketCountMovieAd();
-            dm().setTicketPlusTicket(n);
-            tickets_.earned("movie", n);
+            const int m = dm().getGiveTicketCountMovieAd();
+            if (dm().rewards().rewardMovie().isDone()) tickets_.earned("movie", m);
         }
     }
     const int hour = static_cast<int>((now - schedule_.firstMidnight()) % 86400 / 3600);
-    if (hour - options_.wakeHour < options_.zoomSharesPerDay && dm().getIsZoomShareOk()) {
-        const int n = dm().getGiveTicketCountZoomShare();
-        dm().setTicketPlusTicket(n);
-        tickets_.earned("zoom share", n);
-        dm().saveZoomShareTime(static_cast<long>(now));
+    if (hour - options_.wakeHour < options_.zoomSharesPerDay) {
+        const int z = dm().getGiveTicketCountZoomShare();
+        if (dm().rewards().rewardZoomShare().isDone()) tickets_.earned("zoom share", z);
     }
     catchVisitors();
 }
@@ -73,18 +68,13 @@ void ScriptedPlayer::catchVisitors() {
 void ScriptedPlayer::catchOne(bool feverVisitorPossible) {
     const LobbyBalance row = dm().getNowLobbyBalance();
     engine::Random& random = engine::random();
-    if (feverVisitorPossible && !dm().getIsFeaverMode() && random.nextInt(0, 1000) < row.feverPer) {
+    if (feverVisitorPossible && !dm().fever().isOn() && random.nextInt(0, 1000) < row.feverPer) {
         // The fever visitor fills the lobby: the player grabs a handful more, each paying double.
-        dm().setIsFeaverMode(true);
+        dm().fever().start();
         for (int i = 0; i < options_.feverCatches; ++i) catchOne(false);
     }
-    if (random.nextInt(0, 1000) < row.ticketPer) {
-        dm().setTicketPlusTicket(row.ticketCountMax);
-        tickets_.earned("lobby", row.ticketCountMax);
-    } else {
-        dm().setMoneyInHandPlusMoney(row.makeMoney * (dm().getIsFeaverMode() ? 2 : 1));
-    }
-    dm().setCatchNumberPlusOne();
+    Rewards::Catch paid;
+    if (dm().rewards().catchVisitor(&paid).isDone() && paid.ticket) tickets_.earned("lobby", paid.tickets);
 }
 
 void ScriptedPlayer::act(int64_t now, int64_t sessionEnd) {
@@ -109,17 +99,21 @@ void ScriptedPlayer::handleFloor(Shop shop, int64_t now) {
         case Empty:
             buildOnEmptyFloor(shop, now);
             break;
-        case Built:
-            shop.state = Open;
-            dm().writeShop(shop);
-            if (dm().isPlayStoryCheck(shop.floor)) onMilestoneStory();
+        case Built: {
+            // The opening plays the episode whose floor this is; a story player on screen counts it.
+            const int episode = dm().getEndStoryIndex();
+            const bool story = dm().isPlayStoryCheck(shop.floor);
+            if (!dm().openShop(shop).isDone()) break;
+            if (story) onMilestoneStory(episode);
+            shop = dm().getBuildShops(shop.floor);
             if (!maybeLevelUp(shop)) orderBestLine(shop, now);
             break;
+        }
         case Open:
             if (!maybeLevelUp(shop)) orderBestLine(shop, now);
             break;
         case OrderArrived: {
-            dm().setShopStock(shop);
+            if (!dm().startSelling(shop).isDone()) break;
             startedSales_ = true;
             const Stocking line = dm().getStocking(shop);
             ShopTypeStats& stats = shopStats_[shop.type - 1];
@@ -199,8 +193,7 @@ void ScriptedPlayer::orderBestLine(const Shop& shop, int64_t now) {
         }
     }
     if (best == 0) return;
-    Shop current = dm().getBuildShops(shop.floor);
-    dm().setShopOrderStock(current, static_cast<StockingType>(best));
+    dm().orderStock(dm().getBuildShops(shop.floor), static_cast<StockingType>(best));
 }
 
 void ScriptedPlayer::skipFloorConstruction(int64_t now, int64_t sessionEnd) {
@@ -212,13 +205,12 @@ void ScriptedPlayer::skipFloorConstruction(int64_t now, int64_t sessionEnd) {
     if (dm().skipFloorConstruction().isDone()) tickets_.spent("floor skip", cost);
 }
 
-void ScriptedPlayer::onMilestoneStory() {
-    dm().setEndStoryIndexPlusOne();
+void ScriptedPlayer::onMilestoneStory(int episode) {
+    // An episode counts once, as the story player counts it.
+    if (dm().getEndStoryIndex() == episode) dm().setEndStoryIndexPlusOne();
     if (!options_.milestoneShare) return;
-    dm().setShareLocalType(ShareLocalTypeRank);
     const int n = dm().getGiveTicketCountMiddleShare();
-    dm().setTicketPlusTicket(n);
-    tickets_.earned("milestone share", n);
+    if (dm().rewards().rewardMilestoneShare().isDone()) tickets_.earned("milestone share", n);
 }
 
 int64_t ScriptedPlayer::nextLook(int64_t after, const SessionSchedule::Session& session) const {

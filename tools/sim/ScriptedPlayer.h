@@ -66,7 +66,8 @@ class ScriptedPlayer {
     void skipFloorConstruction(int64_t now, int64_t sessionEnd);
     void catchVisitors();
     void catchOne(bool feverVisitorPossible);
-    void onMilestoneStory();
+    // The milestone story `episode` was watched (and shared when the player shares).
+    void onMilestoneStory(int episode);
     double reserveForNextFloor();
     int64_t firstUsefulMoment(const std::vector<Shop>& floors, int64_t now,
                               const SessionSchedule::Session& session);

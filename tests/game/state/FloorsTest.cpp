@@ -83,12 +83,10 @@ TEST_F(FloorsTest, ShareTextsNameTheHeightAndTitle) {
 }
 
 TEST_F(FloorsTest, MilestoneStoryPlaysOnTheFloorOfTheNextEpisode) {
-    events.listen("middleStoryListener");
     EXPECT_FALSE(dm().isPlayStoryCheck(4));  // no episode played yet
     dm().setEndStoryIndexPlusOne();
     EXPECT_FALSE(dm().isPlayStoryCheck(5));
     EXPECT_TRUE(dm().isPlayStoryCheck(4));  // member "1" = 5 = floor 4 + 1
-    EXPECT_EQ(events.count("middleStoryListener"), 1);
     for (int i = 0; i < 10; ++i) dm().setEndStoryIndexPlusOne();
     EXPECT_FALSE(dm().isPlayStoryCheck(89));  // past the last entry
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/EventDispatcher.h"
 #include "game/services/GameEvents.h"
+#include "game/shops/StockingListLayer.h"
 #include "game/story/UnderTutorialLayer.h"
 #include "tests/game/tower/TowerTestBase.h"
 
@@ -61,11 +63,27 @@ TEST_F(TutorialHooksTest, TheFingerPointsWhereEachStageSends) {
 
 TEST_F(TutorialHooksTest, TheStageThreeGiftIsPaidOnceAndCallsTheStockLines) {
     startAt(TutorialFirstOrder);
-    events.listen(GameEvents::ShowNextTutorialCall);
+    // The first order's delivery, with its list open over the tower.
+    Shop ordering = writeFloor(1, Izakaya, Open);
+    ordering.state = Ordering;
+    ordering.stockingType = Stocking1;
+    ordering.orderStartTime = static_cast<int32_t>(clock().now());
+    ASSERT_TRUE(dm().writeShop(ordering));
+    engine::RefPtr<StockingListLayer> list = StockingListLayer::create(ordering);
+    ASSERT_TRUE(list);
+    scene_->addChild(list, 3);
+    frames(2);
+    std::function<int(engine::Node*)> fingersUnder = [&](engine::Node* node) {
+        int n = node->getName() == "finger";
+        for (const auto& child : node->getChildren()) n += fingersUnder(child.get());
+        return n;
+    };
+    auto fingers = [&] { return fingersUnder(list.get()); };
+    ASSERT_EQ(fingers(), 0);
     const int before = dm().getNowTicket();
     segmentEnded();
     EXPECT_EQ(dm().getNowTicket(), before + dm().getDefaultTicketCount());
-    EXPECT_EQ(events.data(GameEvents::ShowNextTutorialCall).size(), 1u);
+    EXPECT_EQ(fingers(), 1) << "the delivery's ticket button shows the lesson's finger";
 
     // The overlay going away with its scene sends no further step.
     director().replaceScene(engine::Scene::create());

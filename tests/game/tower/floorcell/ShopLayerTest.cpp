@@ -250,10 +250,11 @@ TEST_F(FloorCellTest, OpeningABuiltShopPersistsItAndThrowsConfettiAtTheEnd) {
     ASSERT_TRUE(dm().openShop(dm().getBuildShops(3)).isDone());
     EXPECT_EQ(dm().getBuildShops(3).state, Open);
     EXPECT_EQ(cell->getShop().state, Open);
-    EXPECT_EQ(dm().getTutorialType(), TutorialStarted) << "the tutorial moves on when the front has opened";
+    // The opening saved the lesson's step with it; the lesson's next part waits for the front to open.
+    EXPECT_EQ(dm().getTutorialType(), TutorialFirstShopOpened);
+    EXPECT_EQ(events.count("underTutorialReStartListener"), 0);
 
     frames(62);
-    EXPECT_EQ(dm().getTutorialType(), TutorialFirstShopOpened);
     EXPECT_EQ(events.count("underTutorialReStartListener"), 1);
     auto confettiCount = [cell] {
         int n = 0;
