@@ -38,10 +38,11 @@ void ScriptedPlayer::finishTutorial() {
     dm().rewards().giveLessonTickets();
     dm().rewards().giveGraduationGift();
     tickets_.earned("tutorial", dm().getNowTicket() - before);
-    dm().openingEnd();
-    dm().setEndStoryIndexPlusOne();  // the opening episode
+    PlayerSettings settings = dm().playerSettings();
+    settings.finishOpening();
+    settings.markEpisodeSeen(0);  // the opening episode
     // A player who checks in every hour does not want the phone buzzing for every delivery.
-    dm().setIsNoti(false);
+    settings.setNotifications(false);
 }
 
 void ScriptedPlayer::beginSession(int64_t now, bool firstOfDay) {
@@ -207,7 +208,7 @@ void ScriptedPlayer::skipFloorConstruction(int64_t now, int64_t sessionEnd) {
 
 void ScriptedPlayer::onMilestoneStory(int episode) {
     // An episode counts once, as the story player counts it.
-    if (dm().getEndStoryIndex() == episode) dm().setEndStoryIndexPlusOne();
+    dm().playerSettings().markEpisodeSeen(episode);
     if (!options_.milestoneShare) return;
     const int n = dm().getGiveTicketCountMiddleShare();
     if (dm().rewards().rewardMilestoneShare().isDone()) tickets_.earned("milestone share", n);
