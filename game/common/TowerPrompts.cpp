@@ -81,4 +81,16 @@ void ticketStore() {
     ask(&Answers::ticketStore, "the ticket store");
 }
 
+void lessonRestart() {
+    ask(&Answers::lessonRestart, "the lesson's restart");
+}
+
+void lessonReady() {
+    ask(&Answers::lessonReady, "the lesson's readiness");
+}
+
+void firstShopBuilt() {
+    ask(&Answers::firstShopBuilt, "the first shop built");
+}
+
 }  // namespace TowerPrompts

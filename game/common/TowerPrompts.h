@@ -5,7 +5,8 @@
 #include <string>
 
 // What the screens below the tower ask of it: an alert over the tower, the question that offers the
-// ticket store when tickets run short, the ticket store itself. The main scene answers while it lives:
+// ticket store when tickets run short, the ticket store itself, and the tutorial overlay's next line
+// (the lesson moved on: it starts again; a lesson waits: it stands ready; the first shop was built). The main scene answers while it lives:
 // it keeps the Answering that answerWith() returns, so the answers go with it. When two answer at once
 // (a new main scene built before the old one is gone) the one that started last answers; with nobody
 // answering a request is logged and dropped.
@@ -15,6 +16,9 @@ struct Answers {
     std::function<void(std::string text)> alert;
     std::function<void()> ticketShortage;
     std::function<void()> ticketStore;
+    std::function<void()> lessonRestart;
+    std::function<void()> lessonReady;
+    std::function<void()> firstShopBuilt;
 };
 
 class Answering {
@@ -37,5 +41,8 @@ class Answering {
 void alert(std::string text);
 void ticketShortage();
 void ticketStore();
+void lessonRestart();
+void lessonReady();
+void firstShopBuilt();
 
 }  // namespace TowerPrompts

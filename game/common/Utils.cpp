@@ -12,7 +12,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "game/common/TowerPrompts.h"
-#include "game/services/GameEvents.h"
 #include "game/state/TicketPrices.h"
 
 namespace {
@@ -21,10 +20,6 @@ constexpr int64_t kClockSkewLimitSeconds = 1738;
 constexpr double kLongestShownSeconds = 1.0e15;
 // Beyond this a server's time is no time at all (and would not fit the integer it is compared as).
 constexpr double kLatestServerTime = 1.0e15;
-
-engine::EventDispatcher& dispatcher() {
-    return *engine::Director::getInstance()->getEventDispatcher();
-}
 
 }  // namespace
 
@@ -124,9 +119,9 @@ void Utils::openMainSceneTicketStore() {
 }
 
 void Utils::underTutorialRestart() {
-    dispatcher().dispatchCustomEvent(GameEvents::UnderTutorialRestart);
+    TowerPrompts::lessonRestart();
 }
 
 void Utils::undertutorialReady() {
-    dispatcher().dispatchCustomEvent(GameEvents::UnderTutorialReady);
+    TowerPrompts::lessonReady();
 }

@@ -6,8 +6,5 @@ namespace GameEvents {
 
 inline constexpr const char* MainTimer = "MainTimer";  // every second of the sales clock
 inline constexpr const char* ShareEnd = "shareEND";  // share target
-inline constexpr const char* TutoListener = "tutoListener";
-inline constexpr const char* UnderTutorialRestart = "underTutorialReStartListener";
-inline constexpr const char* UnderTutorialReady = "underTutorialReadyListener";
 
 }  // namespace GameEvents

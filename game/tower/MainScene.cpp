@@ -183,18 +183,6 @@ void MainScene::registerListeners() {
              if (!ShareReward::closePrompt(*this)) return;
              ShareReward::tell(dm()->rewards().rewardMilestoneShare(), dm()->getGiveTicketCountMiddleShare());
          }},
-        {GameEvents::TutoListener,
-         [this](EventCustom&) {
-             // Every redraw of a built floor sends this; only the line that waits for the construction
-             // may move on, or a scroll during the hint would skip the next lesson.
-             if (tutorialLayer && dm()->tutorial().isFirstConstruction() &&
-                 tutorialLayer->isHeldForStep()) {
-                 tutorialSetIsTouch(true);
-                 tutorialNext();
-             }
-         }},
-        {GameEvents::UnderTutorialRestart, [this](EventCustom&) { tutorialReStart(); }},
-        {GameEvents::UnderTutorialReady, [this](EventCustom&) { tutorialReady(); }},
     };
     for (const Entry& entry : entries) {
         dispatcher()->addEventListenerWithSceneGraphPriority(
@@ -224,6 +212,17 @@ void MainScene::registerListeners() {
         .alert = [this](std::string text) { showAlert(std::move(text)); },
         .ticketShortage = [this] { showTicketAlert(); },
         .ticketStore = [this] { onHeaderButton(HeaderButton::TicketStore); },
+        .lessonRestart = [this] { tutorialReStart(); },
+        .lessonReady = [this] { tutorialReady(); },
+        // Every redraw of a built floor asks this; only the line that waits for the construction may
+        // move on, or a scroll during the hint would skip the next lesson.
+        .firstShopBuilt =
+            [this] {
+                if (tutorialLayer && dm()->tutorial().isFirstConstruction() && tutorialLayer->isHeldForStep()) {
+                    tutorialSetIsTouch(true);
+                    tutorialNext();
+                }
+            },
     });
 }
 

@@ -21,8 +21,8 @@
 #include "game/common/CountdownView.h"
 #include "game/common/GameText.h"
 #include "game/common/PressButton.h"
+#include "game/common/TowerPrompts.h"
 #include "game/common/Utils.h"
-#include "game/services/GameEvents.h"
 #include "game/shops/StockingInfoIcon.h"
 #include "game/state/DataManager.h"
 
@@ -49,10 +49,6 @@ bool runLoopingTimeline(Node* node, const char* file) {
     node->runAction(timeline);
     timeline->gotoFrameAndPlay(0, true);
     return true;
-}
-
-EventDispatcher& dispatcher() {
-    return *Director::getInstance()->getEventDispatcher();
 }
 
 }  // namespace
@@ -222,8 +218,7 @@ void ShopLayer::reload() {
         case Built:
             addNotCharaNode();
             addOpenNode();
-            if (data->tutorial().isFirstConstruction())
-                dispatcher().dispatchCustomEvent(GameEvents::TutoListener);
+            if (data->tutorial().isFirstConstruction()) TowerPrompts::firstShopBuilt();
             break;
         case Selling:
             addBackNode();

@@ -87,7 +87,6 @@ TEST_F(UtilsWithGame, RandomHelpersStayInRangeAndFollowTheirWeights) {
 }
 
 TEST_F(UtilsWithGame, TheTowerHelpersReachWhoeverAnswersLast) {
-    for (const char* name : {"underTutorialReStartListener", "underTutorialReadyListener"}) events.listen(name);
     Utils::showMainSceneAlert("nobody hears this");
     EXPECT_TRUE(logContains("nobody answers the alert"));
     lh_test::HeardPrompts first;
@@ -106,8 +105,8 @@ TEST_F(UtilsWithGame, TheTowerHelpersReachWhoeverAnswersLast) {
     EXPECT_EQ(first.alerts, std::vector<std::string>{"again"});
     Utils::underTutorialRestart();
     Utils::undertutorialReady();
-    EXPECT_EQ(events.count("underTutorialReStartListener"), 1);
-    EXPECT_EQ(events.count("underTutorialReadyListener"), 1);
+    EXPECT_EQ(first.lessonRestarts, 1);
+    EXPECT_EQ(first.lessonReadies, 1);
 }
 
 }  // namespace

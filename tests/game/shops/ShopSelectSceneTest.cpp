@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/shops/ShopSelectCellLayer.h"
 #include "game/shops/ShopSelectScene.h"
+#include "tests/game/common/HeardPrompts.h"
 #include "tests/game/shops/LoopFixture.h"
 
 namespace lh_test {
@@ -135,13 +136,13 @@ TEST_F(ShopSelectTutorialTest, FirstStartCannotBeClosedAndTheFingerGoesWithThePu
 TEST_F(ShopSelectTutorialTest, SecondPurchaseOffersOnlyTheSecondTypeAndMovesTheTutorialOn) {
     dm().setSaveBuyEndIndex(3);
     dm().setTutorialType(TutorialFirstSale);
-    events.listen("underTutorialReStartListener");
+    lh_test::HeardPrompts prompts;
     ShopSelectScene* screen = openFor(2);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(rowUnlocked(screen, i), i == 1) << "row " << i;
     buyRow(screen, 1);
     EXPECT_EQ(dm().getBuildShops(2).type, CabaretClub);
     EXPECT_EQ(dm().getTutorialType(), TutorialSecondShopBuilt);
-    EXPECT_EQ(events.count("underTutorialReStartListener"), 1);
+    EXPECT_EQ(prompts.lessonRestarts, 1);
 }
 
 TEST_F(ShopSelectSceneTest, PricesOutOfReachLookGreyAndTheLessonSaysItPays) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/EventDispatcher.h"
+#include "game/common/TowerPrompts.h"
 #include "game/services/GameEvents.h"
 #include "game/shops/StockingListLayer.h"
 #include "game/story/UnderTutorialLayer.h"
@@ -97,7 +98,7 @@ TEST_F(TutorialHooksTest, OnlyTheLineWaitingForTheConstructionMovesOnWhenTheShop
     startMainScene();
     UnderTutorialLayer* overlay = scene_->getTutorialLayer();
     ASSERT_TRUE(overlay);
-    auto built = [&] { director().getEventDispatcher()->dispatchCustomEvent(GameEvents::TutoListener); };
+    auto built = [] { TowerPrompts::firstShopBuilt(); };
     // The shipped first lesson, read to its end: the bubble goes and the finger shows.
     while (overlay->isVisible() && overlay->getLineIndex() < 10) {
         seconds(1.5f);

@@ -238,11 +238,10 @@ TEST_F(FloorCellTest, FloorEventsReachOnlyTheirOwnFloor) {
 
 TEST_F(FloorCellTest, OpeningABuiltShopPersistsItAndThrowsConfettiAtTheEnd) {
     dm().setTutorialType(TutorialStarted);
-    events.listen("tutoListener");
-    events.listen("underTutorialReStartListener");
+    lh_test::HeardPrompts prompts;
     writeFloor(3, Massage, Built);
     ShopLayer* cell = addCell(3);
-    EXPECT_EQ(events.count("tutoListener"), 1);
+    EXPECT_EQ(prompts.firstShopsBuilt, 1);
 
     dm().changes().publish(change::ShopOpened{2});  // another floor
     frames(62);
@@ -252,10 +251,10 @@ TEST_F(FloorCellTest, OpeningABuiltShopPersistsItAndThrowsConfettiAtTheEnd) {
     EXPECT_EQ(cell->getShop().state, Open);
     // The opening saved the lesson's step with it; the lesson's next part waits for the front to open.
     EXPECT_EQ(dm().getTutorialType(), TutorialFirstShopOpened);
-    EXPECT_EQ(events.count("underTutorialReStartListener"), 0);
+    EXPECT_EQ(prompts.lessonRestarts, 0);
 
     frames(62);
-    EXPECT_EQ(events.count("underTutorialReStartListener"), 1);
+    EXPECT_EQ(prompts.lessonRestarts, 1);
     auto confettiCount = [cell] {
         int n = 0;
         for (const auto& child : cell->getChildren()) n += dynamic_cast<ParticleSystem*>(child.get()) != nullptr;
