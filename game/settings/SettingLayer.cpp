@@ -138,10 +138,10 @@ void SettingLayer::notiCallback(Ref* sender, Widget::TouchEventType type) {
 void SettingLayer::reviewCallback(Ref* sender, Widget::TouchEventType type) {
     PressButton::press(sender, type,
                        [](Button& button) {
-                           if (data().getIsReview()) return;
-                           data().setIsReview();
                            // The main screen pays the reward the next time it comes on stage.
-                           data().setIsReviewShowTicketAlert(true);
+                           const VerbResult opened = data().rewards().reviewOpened();
+                           if (opened.isNotSaved()) Utils::showMainSceneAlert(kNotSavedText);
+                           if (!opened.isDone()) return;
                            button.setBright(false);
                            track("review", "Push");
                            NativeManager::getInstance()->openURL(AppConfig::getAppDLUrl());

@@ -75,6 +75,14 @@ VerbResult Rewards::rewardReview() {
     return unit.commit();
 }
 
+VerbResult Rewards::reviewOpened() {
+    if (dm_.getIsReview()) return VerbResult::refused(Refusal::AlreadyTaken);
+    SaveUnit unit(dm_);
+    dm_.setIsReview();
+    dm_.setIsReviewShowTicketAlert(true);
+    return unit.commit();
+}
+
 VerbResult Rewards::giveLessonTickets() {
     if (dm_.tutorial().stage() != TutorialFirstOrder) return VerbResult::refused(Refusal::NotNow);
     engine::SettingsStore& store = dm_.store();

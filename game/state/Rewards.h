@@ -33,6 +33,9 @@ class Rewards {
     // The thanks for a review the settings asked for; AlreadyTaken when none is owed.
     static constexpr int kReviewTickets = 10;
     VerbResult rewardReview();
+    // The player went to review the game: marked once, with the reward owed to the next visit of the
+    // tower, in one save. Refused (AlreadyTaken) once marked.
+    VerbResult reviewOpened();
     // The tickets of the first order's lesson and the graduation gift with the tutorial's end.
     VerbResult giveLessonTickets();
     VerbResult giveGraduationGift();

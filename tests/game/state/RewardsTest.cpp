@@ -200,3 +200,26 @@ TEST_F(RewardsTest, ACaughtVisitorIsPaidAndCountedAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Going to review marks the review and owes its thanks in one save: a kill never leaves the one without
+// the other (a marked review whose thanks were never owed would never be paid).
+TEST_F(RewardsTest, GoingToReviewMarksItAndOwesTheThanksTogether) {
+    int stopAt = 0;
+    for (;; ++stopAt) {
+        SCOPED_TRACE("stopped at write " + std::to_string(stopAt));
+        startOver();
+        const int exit = runStoppedAtWrite(stopAt, [&] { rewards().reviewOpened(); });
+        EXPECT_EQ(dm().getIsReview(), dm().getIsReviewShowTicketAlert());
+        if (exit == kFinished) {
+            EXPECT_TRUE(dm().getIsReview());
+            break;
+        }
+        ASSERT_EQ(exit, kKilled);
+    }
+    EXPECT_GE(stopAt, 1) << "the verb's commit is one of its writes";
+    EXPECT_TRUE(rewards().reviewOpened().isRefused());
+}
+
+}  // namespace
