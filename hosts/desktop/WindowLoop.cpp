@@ -26,32 +26,8 @@ double seconds() {
 }
 
 void deliver(const engine::sdl::InputEvent& input, bool& running) {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    const engine::Vec2 at{input.x, input.y};
-    using Kind = engine::sdl::InputEvent::Kind;
-    switch (input.kind) {
-        case Kind::TouchBegan:
-            dispatcher->dispatchTouchBegan(input.touchId, at);
-            break;
-        case Kind::TouchMoved:
-            dispatcher->dispatchTouchMoved(input.touchId, at);
-            break;
-        case Kind::TouchEnded:
-            dispatcher->dispatchTouchEnded(input.touchId, at);
-            break;
-        case Kind::TouchCancelled:
-            dispatcher->dispatchTouchCancelled(input.touchId, at);
-            break;
-        case Kind::BackKey:
-            dispatcher->dispatchKeyPressed(engine::KeyCode::Back);
-            dispatcher->dispatchKeyReleased(engine::KeyCode::Back);
-            break;
-        case Kind::Quit:
-            running = false;
-            break;
-        case Kind::Resized:
-            break;
-    }
+    if (engine::sdl::dispatchToDirector(input)) return;
+    if (input.kind == engine::sdl::InputEvent::Kind::Quit) running = false;
 }
 
 }  // namespace

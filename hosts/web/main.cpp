@@ -131,30 +131,7 @@ bool openCanvas() {
 }
 
 void deliver(const engine::sdl::InputEvent& input) {
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    const engine::Vec2 at{input.x, input.y};
-    using Kind = engine::sdl::InputEvent::Kind;
-    switch (input.kind) {
-        case Kind::TouchBegan:
-            dispatcher->dispatchTouchBegan(input.touchId, at);
-            break;
-        case Kind::TouchMoved:
-            dispatcher->dispatchTouchMoved(input.touchId, at);
-            break;
-        case Kind::TouchEnded:
-            dispatcher->dispatchTouchEnded(input.touchId, at);
-            break;
-        case Kind::TouchCancelled:
-            dispatcher->dispatchTouchCancelled(input.touchId, at);
-            break;
-        case Kind::BackKey:
-            dispatcher->dispatchKeyPressed(engine::KeyCode::Back);
-            dispatcher->dispatchKeyReleased(engine::KeyCode::Back);
-            break;
-        case Kind::Quit:
-        case Kind::Resized:
-            break;
-    }
+    engine::sdl::dispatchToDirector(input);
 }
 
 void liveFrame() {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+
 namespace engine::sdl {
 
 void InputMapper::setWindowSize(int pointWidth, int pointHeight) {
@@ -66,6 +69,34 @@ std::optional<InputEvent> InputMapper::translate(const SDL_Event& event) {
         default:
             return std::nullopt;
     }
+}
+
+bool dispatchToDirector(const InputEvent& input) {
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    const Vec2 at{input.x, input.y};
+    using Kind = InputEvent::Kind;
+    switch (input.kind) {
+        case Kind::TouchBegan:
+            dispatcher->dispatchTouchBegan(input.touchId, at);
+            return true;
+        case Kind::TouchMoved:
+            dispatcher->dispatchTouchMoved(input.touchId, at);
+            return true;
+        case Kind::TouchEnded:
+            dispatcher->dispatchTouchEnded(input.touchId, at);
+            return true;
+        case Kind::TouchCancelled:
+            dispatcher->dispatchTouchCancelled(input.touchId, at);
+            return true;
+        case Kind::BackKey:
+            dispatcher->dispatchKeyPressed(KeyCode::Back);
+            dispatcher->dispatchKeyReleased(KeyCode::Back);
+            return true;
+        case Kind::Quit:
+        case Kind::Resized:
+            return false;
+    }
+    return false;
 }
 
 }  // namespace engine::sdl

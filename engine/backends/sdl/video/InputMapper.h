@@ -15,6 +15,10 @@ struct InputEvent {
     float y = 0;
 };
 
+// Hands a touch or the back key to the director's event dispatcher; false for what the host handles
+// itself (quitting, a resized window).
+bool dispatchToDirector(const InputEvent& input);
+
 // Turns SDL events into one-by-one touches and the back key. The mouse is touch 0 while its left
 // button is held; fingers keep their own ids (offset so they never collide with the mouse). SDL's
 // synthetic mouse events for fingers are dropped so that one finger is not seen twice.
