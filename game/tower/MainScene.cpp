@@ -171,7 +171,14 @@ void MainScene::registerListeners() {
         std::function<void(EventCustom&)> reaction;
     };
     const Entry entries[] = {
-        {GameEvents::MainTimer, [this](EventCustom&) { showWelcomeBack(); }},
+        {GameEvents::MainTimer,
+         [this](EventCustom&) {
+             showWelcomeBack();
+             // A construction that ended while the app was away: the waiting line moves on as soon as
+             // it waits, not only when the cell happens to redraw.
+             for (const Shop& shop : dm()->getShopList())
+                 if (shop.state == Built) firstShopBuilt();
+         }},
         {GameEvents::ShareEnd,
          [this](EventCustom& e) {
              if (dm()->getShareLocalType() != ShareLocalTypeRank) return;
@@ -214,15 +221,7 @@ void MainScene::registerListeners() {
         .ticketStore = [this] { onHeaderButton(HeaderButton::TicketStore); },
         .lessonRestart = [this] { tutorialReStart(); },
         .lessonReady = [this] { tutorialReady(); },
-        // Every redraw of a built floor asks this; only the line that waits for the construction may
-        // move on, or a scroll during the hint would skip the next lesson.
-        .firstShopBuilt =
-            [this] {
-                if (tutorialLayer && dm()->tutorial().isFirstConstruction() && tutorialLayer->isHeldForStep()) {
-                    tutorialSetIsTouch(true);
-                    tutorialNext();
-                }
-            },
+        .firstShopBuilt = [this] { firstShopBuilt(); },
     });
 }
 
@@ -357,6 +356,15 @@ void MainScene::onHeaderButton(HeaderButton button) {
         case HeaderButton::PageDown:
             towerTable->setContentOffset({0, 0}, false);
             break;
+    }
+}
+
+void MainScene::firstShopBuilt() {
+    // Only the line that waits for the construction may move on, or a scroll during the hint (every
+    // redraw of a built floor asks this) would skip the next lesson.
+    if (tutorialLayer && dm()->tutorial().isFirstConstruction() && tutorialLayer->isHeldForStep()) {
+        tutorialSetIsTouch(true);
+        tutorialNext();
     }
 }
 

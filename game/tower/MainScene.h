@@ -96,6 +96,8 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     void showWelcomeBack();
     // A sub-screen opened over the tower answers here when it leaves.
     void subScreenClosed(bool towerChanged);
+    // The first shop stands built: the lesson's line that waits for it moves on.
+    void firstShopBuilt();
     BaseScene::ClosedHandler subScreenClosedHandler();
     void openSubScreen(engine::RefPtr<BaseScene> screen);
     void hideFingerIcon();

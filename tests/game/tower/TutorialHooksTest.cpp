@@ -115,12 +115,12 @@ TEST_F(TutorialHooksTest, OnlyTheLineWaitingForTheConstructionMovesOnWhenTheShop
     EXPECT_EQ(overlay->getLineIndex(), hintLine);
     EXPECT_FALSE(overlay->isVisible());
 
-    // The next lesson starts locked on its first line; the finished construction lets the player read on.
+    // The next lesson starts locked on its first line; the construction is already over (it ended while
+    // the app was away), so the clock's next second lets the player read on without a redraw of the cell.
     overlay->setIsTouch(false);
     overlay->reStart();
     seconds(1.5f);
-    ASSERT_TRUE(overlay->isHeldForStep());
-    built();
+    EXPECT_FALSE(overlay->isHeldForStep());
     EXPECT_TRUE(overlay->getIsTouch());
     EXPECT_EQ(overlay->getLineIndex(), hintLine + 2);
 }
