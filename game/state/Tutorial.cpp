@@ -127,7 +127,16 @@ VerbResult Tutorial::catchUpWithTheTower() {
         else if (now == TutorialSecondArrival && stateOf(kSecondShopFloor) == Selling)
             next = TutorialSecondSale;
         if (next == now) break;
-        result = moveOn(now, next);
+        if (now == TutorialFirstOrder) {
+            // The lesson's ticket gift stays the player's when the delivery came while away and the
+            // lesson that hands it out is passed by: gift and step are one save.
+            SaveUnit unit(dm_);
+            dm_.rewards().giveLessonTickets();
+            const VerbResult stepped = moveOn(now, next);
+            result = stepped.isDone() ? unit.commit() : stepped;
+        } else {
+            result = moveOn(now, next);
+        }
         moved = true;
     }
     return result;

@@ -89,6 +89,22 @@ TEST_F(TutorialTest, AResumedLessonCatchesUpWithWhatTheTowerDidMeanwhile) {
     }
 }
 
+// The first order's lesson hands out the player's first tickets; a delivery that arrived while away
+// passes that lesson by, and the tickets come all the same, once.
+TEST_F(TutorialTest, TheFirstOrdersGiftIsPaidWhenItsLessonIsPassedByAndOnlyOnce) {
+    atStage(TutorialFirstOrder);
+    floorIn(Tutorial::kFirstShopFloor, Izakaya, OrderArrived);
+    const int tickets = dm().getNowTicket();
+    const int gift = dm().getDefaultTicketCount();
+    ASSERT_GT(gift, 0);
+    ASSERT_TRUE(tutorial().catchUpWithTheTower().isDone());
+    EXPECT_EQ(tutorial().stage(), TutorialFirstArrival);
+    EXPECT_EQ(dm().getNowTicket(), tickets + gift);
+    restartApp();
+    EXPECT_EQ(dm().getNowTicket(), tickets + gift);
+    EXPECT_TRUE(dm().rewards().giveLessonTickets().isRefused());
+}
+
 TEST_F(TutorialTest, TheSecondConstructionsFingerGoesToItsFloorOnceItIsBuilt) {
     atStage(TutorialSecondShopBuilt);
     floorIn(Tutorial::kSecondShopFloor, CabaretClub, Building);
