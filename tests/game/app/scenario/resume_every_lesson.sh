@@ -5,9 +5,9 @@
 #   resume_every_lesson.sh LANTERNHILL TUTORIAL.PLAY WORK_DIR
 # A restarted lesson shows its first lines again: the player reads them through (the taps of the
 # table below) before the script goes on. Where the four minutes away finished what a lesson waits
-# for (the first delivery), the lesson has moved on and the script goes on from the next one. The
-# lobby's lesson (stage 10) is not in the table: after a restart its visitor walks in at another moment
-# than the script's fixed waits expect.
+# for (the first delivery), the lesson has moved on and the script goes on from the next one; where the
+# game stopped before a lesson's step was taken (the caught visitor still walking inside), the lesson
+# is played again.
 set -euo pipefail
 game=$1 script=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
@@ -15,7 +15,7 @@ rm -rf "$work" && mkdir -p "$work"
 # stage | taps reading the restarted lesson through | where the script goes on
 cases=(
   "1|1|1" "2|0|2" "3|0|4" "4|0|4" "5|0|5" "6|0|6"
-  "7|0|7" "8|0|8" "9|0|9" "11|7|11" "99|2|99"
+  "7|0|7" "8|0|8" "9|0|9" "10|0|9" "11|7|11" "99|2|99"
 )
 failed=0
 for row in "${cases[@]}"; do
