@@ -104,15 +104,7 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::notNormalStockingCheck() {
-    // One batch for the whole tower: leaving the app must not wait for a disk sync per floor.
-    std::vector<Shop> marked;
-    for (Shop shop : DataManager::getInstance()->getShopList()) {
-        if (shop.state != ShopState::Selling) continue;
-        engine::log("isNotNormalStocking = true");
-        shop.isNotNormalStocking = true;
-        marked.push_back(shop);
-    }
-    DataManager::getInstance()->writeShops(marked);
+    DataManager::getInstance()->markSellingFloorsAway();
 }
 
 void AppDelegate::purchaseInit() {

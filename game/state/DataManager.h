@@ -260,6 +260,9 @@ class DataManager {
         int64_t items = 0;
     };
     std::optional<AwaySales> takeAwaySales();
+    // The app goes to the background: every selling floor is marked, so that the first tick after the
+    // return pays the absence in one sum. One batch for the whole tower, never a sync per floor.
+    void markSellingFloorsAway();
 
     // --- Floors, ranks, share texts, story gating (TowerFloors) ---
     // The roof's signboard: pays the next floor and starts its construction. Refused NotNow while one

@@ -1,5 +1,6 @@
 // DataManager: the entry of the one-second sales clock (SalesClock), fever, news and the delayed reload.
 #include <utility>
+#include <vector>
 
 #include "engine/core/Value.h"
 #include "game/services/GameEvents.h"
@@ -39,4 +40,14 @@ void DataManager::delayReload(float /*dt*/) {
     if (!reloadPending_) return;
     reloadPending_ = false;
     changes_.publish(change::TowerReload{});
+}
+
+void DataManager::markSellingFloorsAway() {
+    std::vector<Shop> marked;
+    for (Shop shop : getShopList()) {
+        if (shop.state != Selling) continue;
+        shop.isNotNormalStocking = true;
+        marked.push_back(shop);
+    }
+    writeShops(marked);
 }
