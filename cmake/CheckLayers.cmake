@@ -14,7 +14,7 @@ cmake_minimum_required(VERSION 3.25)
 set(lh_stack
   "engine=0"
   "server=6"
-  "game/services=10" "game/state=11" "game/common=12" "game/monetisation=13" "game/dialogs=14"
+  "game/text=9" "game/services=10" "game/state=11" "game/common=12" "game/monetisation=13" "game/dialogs=14"
   "game/shops=15" "game/store=16" "game/story=17" "game/settings=18" "game/tower=19" "game/app=20"
   "platform/desktop=21" "platform/android=21" "platform/web=21"
   "hosts=22" "tools=22"

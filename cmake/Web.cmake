@@ -20,6 +20,6 @@ target_include_directories(lh_options SYSTEM INTERFACE "${LH_WEB_PREFIX}/include
 
 set(LH_WEB_SUBDIRS
   engine/base engine/core engine/net engine/audio engine/render engine/ui engine/layout engine/backends/sdl
-  game/services game/state game/common game/monetisation game/dialogs game/shops game/store game/story
+  game/text game/services game/state game/common game/monetisation game/dialogs game/shops game/store game/story
   game/settings game/tower game/app
   platform/desktop platform/web hosts/web benchmarks/web)
