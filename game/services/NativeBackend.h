@@ -21,6 +21,10 @@ class NativeBackend {
     // Shows a web page outside the game (the store page): the phone's browser or store app.
     virtual void openURL(const std::string& url) = 0;
 
+    // The system's language and region as the platform names them ("en_US.UTF-8", "en-GB", "ja-JP");
+    // empty when the platform does not say. The game's language at the first start follows it.
+    virtual std::string systemLocale() { return ""; }
+
     // Leaderboard and movie-state hooks: nothing behind them on our platforms.
     virtual void setIsPlayeMovie(bool) {}
     virtual void loginGameCenter() {}

@@ -88,6 +88,10 @@ void NativeManager::openURL(const char* url) {
     backend_->openURL(std::string(address));
 }
 
+std::string NativeManager::systemLocale() {
+    return backend_ ? backend_->systemLocale() : std::string();
+}
+
 void NativeManager::setIsPlayeMovie(bool playing) {
     if (backend_) backend_->setIsPlayeMovie(playing);
 }

@@ -26,6 +26,8 @@ class NativeManager {
     void metapsTrackPurchase(const char* itemId, double price, const char* currency);
     // Only http and https addresses are handed on; anything else is logged and dropped.
     void openURL(const char* url);
+    // The backend's system locale; empty with no backend.
+    std::string systemLocale();
     void setIsPlayeMovie(bool playing);
     void loginGameCenter();
     void showRanking();
