@@ -19,6 +19,7 @@
 #include "game/common/GameText.h"
 #include "game/common/PressButton.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 using engine::ui::Widget;
 
@@ -124,7 +125,7 @@ bool ShopSelectCellLayer::init(int rowIndex, Chosen chosen) {
             addChild(price);
         }
         // A tag over the build button, between it and the row's top edge.
-        auto lesson = engine::Label::createWithTTF(kLessonPaysText, "fonts/FOT-RodinNTLGPro-B.ttf", 20);
+        auto lesson = engine::Label::createWithTTF(Texts::get(kLessonPaysKey), "fonts/FOT-RodinNTLGPro-B.ttf", 20);
         lesson->setName("lessonPays");
         lesson->setAnchorPoint({0.5f, 0});
         const engine::Size button = buyButton ? buyButton->getContentSize() : engine::Size{};
