@@ -43,8 +43,8 @@ std::string Utils::formatNumber(long double x) {
     return out;
 }
 
-std::string Utils::formatAmountInText(double x) {
-    if (Texts::language() == Language::English) return formatNumber(std::round(x));
+std::string Utils::formatAmount(double x) {
+    if (Texts::language() == Language::English) return formatNumber(std::nearbyint(x));
     char buffer[400];  // the widest double, whole
     std::snprintf(buffer, sizeof buffer, "%.0f", x);
     return buffer;

@@ -51,12 +51,6 @@ bool tutorialFinished() {
     return data().tutorial().isFinished();
 }
 
-std::string format0f(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    return buffer;
-}
-
 engine::ui::Text* textChild(engine::Node* parent, const char* name) {
     return parent ? parent->findChildByName<engine::ui::Text>(name) : nullptr;
 }
@@ -122,9 +116,9 @@ bool StockingListLayer::init(Shop floorShop) {
     checkStockingType();
 
     const ShopInfo info = shopInfo();
-    setShadowedText(stockNode, "txt_floorname",
-                    Texts::format("shops.stock.title",
-                                  {{"shop", info.name}, {"level", std::to_string(shop.level + 1)}}));
+    setShadowedText(
+        stockNode, "txt_floorname",
+        Texts::format("shops.stock.title", {{"shop", info.name}, {"level", std::to_string(shop.level + 1)}}));
     for (int k = 1; k <= 3; ++k) {
         if (engine::Node* star = stockNode->findChildByName("level_star" + std::to_string(k)))
             star->setVisible(k <= shop.level + 1);
@@ -376,8 +370,8 @@ void StockingListLayer::setNotUseButtonValue(int index) {
         icon->stopAllActions();
     }
     const Stocking stocking = data().getStocking(shop.type, static_cast<StockingType>(index + 1));
-    setShadowedText(button, "txt_qty", format0f(stocking.consumedTime));
-    setShadowedText(button, "txt_money", format0f(stocking.revenueValue));
+    setShadowedText(button, "txt_qty", Utils::formatAmount(stocking.consumedTime));
+    setShadowedText(button, "txt_money", Utils::formatAmount(stocking.revenueValue));
     setShadowedText(button, "txt_orderTime", Utils::time00String(stocking.orderTime));
     button->setEnabled(false);
     button->setOpacity(102);
@@ -394,8 +388,8 @@ void StockingListLayer::setNormalButtonValue(int index) {
         button->setAnchorPoint(icon->getAnchorPoint());
     }
     const Stocking stocking = data().getStocking(shop.type, static_cast<StockingType>(index + 1));
-    replaceText(button, "txt_qty", format0f(stocking.consumedTime), 2, -1, 0.56f, 0.6f);
-    replaceText(button, "txt_money", format0f(stocking.revenueValue), 2, 1, 0.6f, 0.6f);
+    replaceText(button, "txt_qty", Utils::formatAmount(stocking.consumedTime), 2, -1, 0.56f, 0.6f);
+    replaceText(button, "txt_money", Utils::formatAmount(stocking.revenueValue), 2, 1, 0.6f, 0.6f);
     replaceText(button, "txt_orderTime", Utils::time00String(stocking.orderTime), 2, 0, 0.56f, 0.6f);
     button->setTouchEnabled(true);
     button->addTouchEventListener(
@@ -480,7 +474,7 @@ void StockingListLayer::setStockingButtonValue(int index) {
     if (!button) return;
     lightItemIcon(index, ActionAnimation::hiBigSmallAnimation());
     const double remaining = remainingSaleTime();
-    const std::string left = format0f(remaining);
+    const std::string left = Utils::formatAmount(remaining);
     activeLine.button = button;
     const float scale = left.size() > 4 ? 0.53f : 0.57f;
     activeLine.timeLabel = replaceText(button, "txt_lastqty", left, 4, 1, scale, scale);
@@ -517,7 +511,7 @@ void StockingListLayer::onSellingTick() {
         checkStockingType();
         return;
     }
-    if (activeLine.timeLabel) activeLine.timeLabel->setString(format0f(remaining));
+    if (activeLine.timeLabel) activeLine.timeLabel->setString(Utils::formatAmount(remaining));
     ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
     ticketLabelLengthCheck();
     if (activeLine.button) placeTicketLabel(activeLine.button, activeLine.ticketLabel);
@@ -736,13 +730,15 @@ void StockingListLayer::levelUpStart() {
     if (result.isNotSaved()) {
         showOneButtonAlert(kNotSavedText);
     } else if (result.refusal == Refusal::NotEnoughCoins) {
-        const std::string shortfall = Utils::formatAmountInText(price - data().getMoneyInHand());
-        showOneButtonAlert(Texts::format(shortfall == "1" ? "shops.stock.levelup_short_one" : "shops.stock.levelup_short",
-                                         {{"coins", shortfall}}));
+        const std::string shortfall = Utils::formatAmount(price - data().getMoneyInHand());
+        showOneButtonAlert(
+            Texts::format(shortfall == "1" ? "shops.stock.levelup_short_one" : "shops.stock.levelup_short",
+                          {{"coins", shortfall}}));
     } else if (result.refusal == Refusal::MaxLevel) {
         showOneButtonAlert(Texts::get("shops.stock.max_level"));
     } else if (result.isRefused()) {
-        showOneButtonAlert(Texts::get(shop.state == LevelingUp ? "shops.stock.leveling_up" : "shops.stock.stock_in"));
+        showOneButtonAlert(
+            Texts::get(shop.state == LevelingUp ? "shops.stock.leveling_up" : "shops.stock.stock_in"));
     } else {
         removeChildByName("fingerNode");
         closeAnimation(false);

@@ -25,19 +25,21 @@ TEST(UtilsFormat, NumbersAreGroupedByThousands) {
     for (auto [x, text] : cases) EXPECT_EQ(Utils::formatNumber(x), text) << static_cast<double>(x);
 }
 
-TEST(UtilsFormat, AmountsInASentenceFollowTheLanguage) {
+TEST(UtilsFormat, AmountsFollowTheLanguage) {
     engine::FileUtils::getInstance().setResourceRoots({LH_SOURCE_ASSETS_DIR});
     const std::tuple<double, const char*, const char*> cases[] = {
         {1500, "1500", "1,500"},
         {199.6, "200", "200"},
+        {2.5, "2", "2"},  // an item's price: both languages round it alike
+        {7130000000, "7130000000", "7,130,000,000"},
         {1234567.4, "1234567", "1,234,567"},
         {0, "0", "0"},
     };
     for (auto [x, japanese, english] : cases) {
         ASSERT_TRUE(Texts::use(Language::Japanese));
-        EXPECT_EQ(Utils::formatAmountInText(x), japanese) << x;
+        EXPECT_EQ(Utils::formatAmount(x), japanese) << x;
         ASSERT_TRUE(Texts::use(Language::English));
-        EXPECT_EQ(Utils::formatAmountInText(x), english) << x;
+        EXPECT_EQ(Utils::formatAmount(x), english) << x;
     }
     Texts::use(Language::Japanese);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LabelBMFont.h"
 #include "game/shops/ShopSelectCellLayer.h"
 #include "game/shops/ShopSelectScene.h"
 #include "game/shops/StockingListLayer.h"
@@ -32,6 +33,23 @@ class ShopsInEnglishTest : public LoopFixture {
     void TearDown() override {
         Texts::use(Language::Japanese);
         LoopFixture::TearDown();
+    }
+    // The first type at the top shop's price, its first item at a long sale's stock and price: numbers
+    // wide enough to need their commas.
+    void adjustConfig(rapidjson::Document& config) override {
+        rapidjson::Value& izakaya = config["shopInfos"][0];
+        izakaya["price"] = 7130000000.0;
+        izakaya["stock1"]["consumedTime"] = 14400;
+        izakaya["stock1"]["revenueValue"] = 59049;
+    }
+    // The strings of the bitmap-font numbers below a node.
+    static std::vector<std::string> numbers(engine::Node& node) {
+        std::vector<std::string> out;
+        if (auto* label = dynamic_cast<engine::LabelBMFont*>(&node); label && label->isVisible())
+            out.push_back(label->getString());
+        for (const auto& child : node.getChildren())
+            for (std::string& n : numbers(*child)) out.push_back(std::move(n));
+        return out;
     }
     // The Japanese on screen, less what the screens show but do not write: the captions their layouts
     // hold and the shop and item names of the master data.
@@ -63,6 +81,11 @@ TEST_F(ShopsInEnglishTest, TheShopListAndItsRefusalAreInEnglish) {
     ASSERT_NE(screen, nullptr);
     driver->stepSeconds(1);
     EXPECT_EQ(japaneseWritten(*screen), std::vector<std::string>{});
+    EXPECT_EQ(numbers(*screen->getTableView()->cellAtIndex(0)), std::vector<std::string>{"7,130,000,000"});
+    engine::Node* cell = screen->getTableView()->cellAtIndex(0);
+    EXPECT_GE(node_query::worldRect(*cell->findChildByName("priceLabel")).getMinX(),
+              node_query::worldRect(*cell->findChildByName("coin")).getMaxX())
+        << "the long price ends before the coin";
     shot("en_shop_select");
 
     engine::Node* buy = screen->getTableView()->cellAtIndex(0)->findChildByName("Button_1");
@@ -112,8 +135,8 @@ TEST_F(ShopsInEnglishTest, TheStockingListAndItsAlertsAreInEnglish) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Shop shop = writeFloor(1, Izakaya, c.state, c.level, c.state == Ordering ? Stocking1 : StockingTypeNone,
-                               now() - 20);
+        Shop shop = writeFloor(1, Izakaya, c.state, c.level,
+                               c.state == Ordering ? Stocking1 : StockingTypeNone, now() - 20);
         shop.levelUpStartTime = static_cast<int32_t>(now());
         ASSERT_TRUE(dm().writeShop(shop));
         if (c.spend > 0) {
@@ -124,9 +147,14 @@ TEST_F(ShopsInEnglishTest, TheStockingListAndItsAlertsAreInEnglish) {
         ASSERT_NE(screen, nullptr);
         driver->stepSeconds(1);
         EXPECT_EQ(japaneseWritten(*screen), std::vector<std::string>{});
-        EXPECT_EQ(node_query::textOf(*screen->getChildByName("stock")->findChildByName("txt_floorname")).substr(
-                      std::string("居酒屋").size()),
+        EXPECT_EQ(node_query::textOf(*screen->getChildByName("stock")->findChildByName("txt_floorname"))
+                      .substr(std::string("居酒屋").size()),
                   " Lv.1");
+        if (c.state == Open) {
+            EXPECT_EQ(numbers(*screen->getLineButton(0)),
+                      (std::vector<std::string>{"14,400", "59,049", "00:01:00"}));
+            shot("en_stocking_open");
+        }
         tapNode(screen->getLevelUpButton());
         driver->stepSeconds(0.5);
         EXPECT_EQ(alertText(), c.alert);

@@ -36,7 +36,8 @@ class SettingLanguageTest : public lh_test::TowerPagesFixture {
         seconds(0.3f);
     }
     bool showsOn(const std::string& key) const {
-        auto* on = dynamic_cast<Button*>(engine::Node::seekByName(screen<SettingLayer>(), "Button_" + key + "_on"));
+        auto* on =
+            dynamic_cast<Button*>(engine::Node::seekByName(screen<SettingLayer>(), "Button_" + key + "_on"));
         return on && on->isVisible();
     }
     // The language shown lit: the switch's button whose title is white.
@@ -56,14 +57,16 @@ TEST_F(SettingLanguageTest, SwitchingToEnglishAndBackKeepsTheScreenAndRedrawsThe
     EXPECT_TRUE(lit(Language::Japanese));
     EXPECT_FALSE(lit(Language::English));
     int towerReloads = 0;
-    auto reloads = dm().changes().on<change::TowerReload>([&](const change::TowerReload&) { ++towerReloads; });
+    auto reloads =
+        dm().changes().on<change::TowerReload>([&](const change::TowerReload&) { ++towerReloads; });
 
     choose(Language::English);
     EXPECT_EQ(Texts::language(), Language::English);
     EXPECT_EQ(screen<SettingLayer>(), settings) << "the same screen, rebuilt in place";
     EXPECT_TRUE(lit(Language::English));
     EXPECT_FALSE(lit(Language::Japanese));
-    EXPECT_EQ(languageButton(Language::Japanese)->getTitleText(), "日本語") << "each language in its own words";
+    EXPECT_EQ(languageButton(Language::Japanese)->getTitleText(), "日本語")
+        << "each language in its own words";
     EXPECT_TRUE(showsOn("BGM"));
     EXPECT_FALSE(showsOn("SE")) << "the switches still show what is saved";
     EXPECT_EQ(towerReloads, 1);
