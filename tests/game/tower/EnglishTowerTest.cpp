@@ -157,6 +157,17 @@ TEST_F(EnglishTowerTest, ChangingTheLanguageRewritesWhatShowsAndKeepsEverythingE
     EXPECT_EQ(scene_->getInfoBar()->getMoneyLabel()->getString(), "250000");
 }
 
+// A new player's tower in English: three vacant floors and the starting coins.
+TEST_F(EnglishTowerTest, ANewTowerInEnglish) {
+    dm().setTutorialType(TutorialFresh);
+    english();
+    startMainScene();
+    seconds(3);
+    shoot("new_tower.png");
+    for (int floor = 1; floor <= 3; ++floor) EXPECT_EQ(title(floor), std::to_string(floor + 1) + "F Vacant");
+    EXPECT_EQ(scene_->getInfoBar()->getMoneyLabel()->getString(), "1,500");
+}
+
 // The tower's screens in English as a player meets them, each saved for a look. What the tower itself
 // writes there shows no Japanese (the shops' names come with the game's data).
 TEST_F(EnglishTowerTest, ScreensInEnglish) {
