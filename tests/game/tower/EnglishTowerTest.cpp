@@ -10,12 +10,14 @@
 #include "engine/ui/Label.h"
 #include "game/app/scenario/NodeQuery.h"
 #include "game/dialogs/AlertLayer.h"
+#include "game/monetisation/ShareUtils.h"
 #include "game/text/Texts.h"
 #include "game/tower/InfoBarLayer.h"
 #include "game/tower/MyPageLayer.h"
 #include "game/tower/ShopLayer.h"
 #include "game/tower/TowerText.h"
 #include "game/tower/WelcomeBack.h"
+#include "game/tower/ZoomScene.h"
 #include "tests/game/tower/TowerPagesFixture.h"
 
 using namespace engine;
@@ -166,6 +168,34 @@ TEST_F(EnglishTowerTest, ANewTowerInEnglish) {
     shoot("new_tower.png");
     for (int floor = 1; floor <= 3; ++floor) EXPECT_EQ(title(floor), std::to_string(floor + 1) + "F Vacant");
     EXPECT_EQ(scene_->getInfoBar()->getMoneyLabel()->getString(), "1,500");
+}
+
+// The zoom view's share offer and its reward in English, both kinds of offer.
+TEST_F(EnglishTowerTest, TheZoomViewsShareOfferAndRewardInEnglish) {
+    setLocalTime(2024, 5, 10, 12, 10, 0);
+    growTo(20);
+    english();
+    startMainScene();
+    press(&MainScene::zoomCallback);
+    ASSERT_NE(screen<ZoomScene>(), nullptr);
+    seconds(2.7f);
+    const std::string tickets = std::to_string(dm().getGiveTicketCountZoomShare());
+
+    ASSERT_TRUE(tap("Button_share"));
+    seconds(0.3f);
+    EXPECT_EQ(textOf("shareAlert/txt_alert"),
+              "Show your friends how tall your tower is\nand get " + tickets + " tickets!");
+    seconds(1);
+    shoot("zoom_share.png");
+    ShareUtils::shareEnd(ShareUtils::Twitter);
+    frames(1);
+    EXPECT_EQ(alertText(), "You got " + tickets + " tickets!");
+    closeAlerts();
+
+    clock().advance(40 * 60);  // the same hour: an offer without a reward
+    ASSERT_TRUE(tap("Button_share"));
+    seconds(0.3f);
+    EXPECT_EQ(textOf("shareAlert/txt_alert"), "Show your friends how tall your tower is!");
 }
 
 // The tower's screens in English as a player meets them, each saved for a look. What the tower itself
