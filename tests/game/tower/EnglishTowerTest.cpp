@@ -9,6 +9,7 @@
 
 #include "engine/ui/Label.h"
 #include "game/app/scenario/NodeQuery.h"
+#include "game/common/TowerPrompts.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/ShareUtils.h"
 #include "game/text/Texts.h"
@@ -243,6 +244,13 @@ TEST_F(EnglishTowerTest, ScreensInEnglish) {
     EXPECT_FALSE(holdsJapaneseCharacters(alertText())) << alertText();
 
     closeAlerts();
+    TowerPrompts::ticketShortage();
+    seconds(0.5f);
+    shoot("no_tickets.png");
+    EXPECT_EQ(alertText(), "Not enough tickets.\nGet more in the Store?");
+
+    closeAlerts();
+    dm().setBuildingStartTime();
     press(&MainScene::myPageCallback);
     seconds(0.5f);
     shoot("my_page.png");
