@@ -13,6 +13,8 @@
 #include "game/common/AudioManager.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/story/StoryCast.h"
+#include "game/story/StoryScript.h"
 #include "game/story/TutorialScript.h"
 
 using namespace engine;
@@ -20,9 +22,11 @@ using namespace engine;
 namespace {
 
 constexpr const char* kLayout = "Layer_tutorial_window.csb";
-constexpr const char* kScript = "StoryJson/tutorial.json";
+constexpr const char* kScript = "tutorial.json";
 constexpr const char* kTyping = "startJson";
 constexpr float kTypeInterval = 0.03f;
+// The two who speak in the corner, by their names in the Japanese script (the cast knows each by
+// the name of every language).
 constexpr const char* kKumi = "くみ";
 constexpr const char* kKaichou = "会長";
 // The script's fifth line waits for the first shop to be built, whatever the player taps.
@@ -117,9 +121,9 @@ void UnderTutorialLayer::onTouchEnded() {
 }
 
 bool UnderTutorialLayer::readJson() {
-    std::optional<std::string> text = FileUtils::getInstance().getStringFromFile(kScript);
+    std::optional<std::string> text = StoryScript::readInUse(kScript);
     if (!text) {
-        logf("UnderTutorialLayer: no %s", kScript);
+        logf("UnderTutorialLayer: no %s", StoryScript::fileIn(kScript, Texts::language()).c_str());
         track("Start", "JsonError = no file");
         return false;
     }
@@ -130,7 +134,8 @@ bool UnderTutorialLayer::readJson(const std::string& text) {
     std::string error;
     std::optional<TutorialScript> script = TutorialScript::parse(text, error);
     if (!script) {
-        logf("UnderTutorialLayer: %s: %s", kScript, error.c_str());
+        logf("UnderTutorialLayer: %s: %s", StoryScript::fileIn(kScript, Texts::language()).c_str(),
+             error.c_str());
         track("Start", "JsonError = " + error);
         return false;
     }
@@ -280,12 +285,13 @@ void UnderTutorialLayer::charaCheck(const std::string& name) {
     textLabel->setString("");
     if (name == TutorialScript::kSegmentEnd) return;
     lastSpeaker = name;
-    if (name == kKumi) {
+    Node* portrait = getCharaSprite(name);
+    if (portrait == kumi) {
         if (kaicyo->isVisible())
             hideChara(kKaichou, [this] { showChara(kKumi); });
         else
             showChara(kKumi);
-    } else if (name == kKaichou) {
+    } else if (portrait == kaicyo) {
         if (kumi->isVisible())
             hideChara(kKumi, [this] { showChara(kKaichou); });
         else
@@ -327,7 +333,9 @@ void UnderTutorialLayer::hideChara(const std::string& name, std::function<void()
 }
 
 Node* UnderTutorialLayer::getCharaSprite(const std::string& name) const {
-    if (name == kKumi) return kumi;
-    if (name == kKaichou) return kaicyo;
+    const StoryCast::Speaker* speaker = StoryCast::speaker(name);
+    if (!speaker) return nullptr;
+    if (speaker == StoryCast::speaker(kKumi)) return kumi;
+    if (speaker == StoryCast::speaker(kKaichou)) return kaicyo;
     return nullptr;
 }

@@ -13,9 +13,9 @@ class Sprite;
 }  // namespace engine
 
 // The guided tutorial's speech bubble over the tower: くみ or 会長 beside a bubble whose text types
-// out. It plays "StoryJson/tutorial.json" one segment at a time; at a segment's end it fades out and
-// asks the main scene for the next hint, and the screen that sees the player do the step restarts it.
-// It never changes the tutorial stage itself.
+// out. It plays the tutorial script of the language in use one segment at a time; at a segment's end
+// it fades out and asks the main scene for the next hint, and the screen that sees the player do the
+// step restarts it. It never changes the tutorial stage itself.
 class UnderTutorialLayer : public engine::Node {
   public:
     static engine::RefPtr<UnderTutorialLayer> create();

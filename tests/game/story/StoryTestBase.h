@@ -15,6 +15,7 @@
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/AdNetworks.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 #include "testkit/GameTestFixture.h"
 
 namespace lh_test {
@@ -42,6 +43,8 @@ class StoryTestBase : public GameTestFixture {
         AdNetworks::install(std::move(networks));
         ASSERT_TRUE(AdManager::getInstance()->saveAdStatus(R"({"app_ver": 99, "Banner": {"adgene": 1}})"));
         driver = std::make_unique<ScenarioDriver>();
+        // The words in the game's own language unless a test asks for another.
+        ASSERT_TRUE(Texts::use(Language::Japanese));
         DataManager::getInstance()->setIsBGM(true);
         DataManager::getInstance()->setIsSE(true);
         SceneRouter::setMainSceneMaker([this] {
@@ -52,6 +55,7 @@ class StoryTestBase : public GameTestFixture {
         });
     }
     void TearDown() override {
+        Texts::use(Language::Japanese);
         SceneRouter::setMainSceneMaker(nullptr);
         driver.reset();
         AdManager::destroyInstance();
