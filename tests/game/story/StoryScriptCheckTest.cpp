@@ -30,9 +30,8 @@ constexpr Language kLanguages[] = {Language::Japanese, Language::English};
 
 // The English scripts still to be written: until then an English game plays these in Japanese. Strike a
 // file from here when its English copy ships; from then on the check refuses the game without it.
-const std::set<std::string> kNotYetInEnglish = {
-    "Lv0Story.json", "Lv1Story.json", "Lv2Story.json", "Lv3Story.json", "Lv4Story.json",  "Lv5Story.json",
-    "Lv6Story.json", "Lv7Story.json", "Lv8Story.json", "Lv9Story.json", "Lv10Story.json", "tutorial.json"};
+const std::set<std::string> kNotYetInEnglish = {"Lv6Story.json", "Lv7Story.json",  "Lv8Story.json",
+                                                "Lv9Story.json", "Lv10Story.json", "tutorial.json"};
 
 struct ScriptRules {
     std::string name;  // the file's name, the same in every language
