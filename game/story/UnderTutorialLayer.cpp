@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -16,6 +15,7 @@
 #include "game/story/StoryCast.h"
 #include "game/story/StoryScript.h"
 #include "game/story/TutorialScript.h"
+#include "game/text/Texts.h"
 
 using namespace engine;
 
@@ -48,6 +48,10 @@ void loopTimeline(Node* node, const std::string& file) {
 
 RefPtr<UnderTutorialLayer> UnderTutorialLayer::create() {
     return engine::create<UnderTutorialLayer>();
+}
+
+UnderTutorialLayer::~UnderTutorialLayer() {
+    if (languageListener) Texts::removeListener(languageListener);
 }
 
 bool UnderTutorialLayer::init() {
@@ -105,7 +109,32 @@ bool UnderTutorialLayer::init() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
     readJson();
+    languageListener = Texts::addListener([this](Language) { retell(); });
     return true;
+}
+
+void UnderTutorialLayer::retell() {
+    std::optional<std::string> text = StoryScript::readInUse(kScript);
+    std::string error;
+    std::optional<TutorialScript> script = text ? TutorialScript::parse(*text, error) : std::nullopt;
+    // Every language's script has the same lines in the same places; one that does not keeps the
+    // lesson in the words it was being told in.
+    if (!script || script->names.size() != names.size()) {
+        logf("UnderTutorialLayer: the %s script does not match; keeping the lines on screen",
+             std::string(languageCode(Texts::language())).c_str());
+        return;
+    }
+    // The names stay: the cast knows each speaker by every language's name, and the portrait on
+    // screen is the same person.
+    texts = std::move(script->texts);
+    if (lineIndex >= static_cast<int>(texts.size()) || names[lineIndex] == TutorialScript::kSegmentEnd)
+        return;
+    if (lineComplete) {
+        textLabel->setString(texts[lineIndex]);
+    } else {
+        typewriter.start(texts[lineIndex]);
+        textLabel->setString("");
+    }
 }
 
 void UnderTutorialLayer::onEnter() {

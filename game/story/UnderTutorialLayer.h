@@ -20,6 +20,7 @@ class UnderTutorialLayer : public engine::Node {
   public:
     static engine::RefPtr<UnderTutorialLayer> create();
 
+    ~UnderTutorialLayer() override;
     bool init() override;
     void onEnter() override;
 
@@ -61,6 +62,8 @@ class UnderTutorialLayer : public engine::Node {
     // The script's first line of the lesson's part.
     int firstLineOf(int lesson) const;
     void showMarkers(bool next, bool typing);
+    // A change of language mid-lesson: the same line, read from the new language's script.
+    void retell();
 
     std::function<void()> onHandOff;
     std::vector<std::string> names;
@@ -72,6 +75,7 @@ class UnderTutorialLayer : public engine::Node {
     bool isRestarting = false;
     bool ending = false;
     std::string lastSpeaker;
+    int languageListener = 0;
 
     engine::Node* baseNode = nullptr;
     engine::Node* fukidashi = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
+#include "game/app/scenario/NodeQuery.h"
 #include "game/app/scenario/ScenarioDriver.h"
 #include "game/common/AudioManager.h"
 #include "game/common/SceneRouter.h"
@@ -79,6 +81,18 @@ class StoryTestBase : public GameTestFixture {
         base->setName("base");
         driver->runScene(base);
         return base.get();
+    }
+    // The visible texts under `root` a player reading English could not read, but for `allowed`.
+    static std::vector<std::string> japaneseShown(engine::Node* root,
+                                                  const std::vector<std::string>& allowed = {}) {
+        std::vector<std::string> shown;
+        node_query::visitInDrawingOrder(root, [&](engine::Node* node) {
+            const std::string text = node_query::textOf(*node);
+            if (holdsJapaneseCharacters(text) &&
+                std::find(allowed.begin(), allowed.end(), text) == allowed.end())
+                shown.push_back(node->getName() + ": " + text);
+        });
+        return shown;
     }
     std::vector<std::string> playedSounds() const {
         auto& backend =
