@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/layout/Timeline.h"
 #include "engine/render/TextureCache.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Utf8.h"
 #include "game/story/StoryLayer.h"
 #include "game/story/StoryScript.h"
+#include "game/text/Texts.h"
 #include "tests/game/story/StoryTestBase.h"
 
 namespace {
@@ -381,6 +383,75 @@ TEST_F(StoryLayerTest, AnEpisodeCountsOnceEvenWhenThePrologueIsSeenAgain) {
     runBase();
     director().getRunningScene()->addChild(StoryLayer::create(false, 1));
     EXPECT_EQ(dm().getEndStoryIndex(), 2);
+}
+
+// The layout's skip button says スキップ until the layouts give their words by key; no other text of an
+// episode may be Japanese in English.
+const std::vector<std::string> kLayoutWords = {"スキップ"};
+
+// In English an episode is told by its English script from the first line to the last: each line as
+// written, the speaker's name plain on the plate, nothing a player reading English cannot read.
+TEST_F(StoryLayerTest, InEnglishAnEpisodeIsToldInEnglishFromItsFirstLineToItsLast) {
+    ASSERT_TRUE(Texts::use(Language::English));
+    const StoryScript english = StoryScript::load(StoryScript::fileForEpisode(2, Language::English));
+    ASSERT_TRUE(english.isValid()) << english.getError();
+    dm().openingEnd();
+    runBase();
+    auto layer = StoryLayer::create(false, 2);
+    ASSERT_TRUE(layer);
+    director().getRunningScene()->addChild(layer, 5);
+    StoryLayer* story = layer.get();
+    ASSERT_EQ(story->getLineCount(), int(english.size()));
+    const std::filesystem::path shots = std::filesystem::path(LH_SCENARIO_SHOTS_DIR) / "story";
+    const std::set<int> shotLines = {0, 2, 8, 11, 21};
+    for (int i = 0; i < int(english.size()); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        typeOut(story);
+        const StoryScriptLine& line = english.getLines()[size_t(i)];
+        EXPECT_EQ(shownText(story), line.text);
+        EXPECT_EQ(story->getNameText()->getString(), line.name);
+        EXPECT_EQ(japaneseShown(story, kLayoutWords), std::vector<std::string>{});
+        if (shotLines.count(i)) {
+            seconds(0.4);
+            driver->saveScreenshot((shots / ("en_episode2_line" + std::to_string(i + 1) + ".png")).string());
+        }
+        tapScreen();
+        seconds(0.05);
+    }
+    seconds(0.6);
+    EXPECT_EQ(layer->getParent(), nullptr) << "the last tap ended the episode";
+}
+
+// A script the language in use has not got plays in Japanese rather than leaving the box empty.
+TEST_F(StoryLayerTest, InEnglishAnEpisodeWithoutItsEnglishScriptPlaysTheJapaneseOne) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(Texts::use(Language::English));
+    struct Case {
+        int episode;
+        bool english;
+        const char* shown;
+    };
+    const Case cases[] = {{71, true, "Good evening."}, {72, false, "こんばんは。"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.episode);
+        const std::string name = StoryScript::episodeName(c.episode);
+        fs::create_directories(writableDir() + "StoryJson/en");
+        std::ofstream(writableDir() + "StoryJson/" + name) << script({line("くみ", "こんばんは。")});
+        if (c.english)
+            std::ofstream(writableDir() + "StoryJson/en/" + name) << script({line("Kumi", "Good evening.")});
+        const size_t logged = logLines().size();
+        dm().openingEnd();
+        runBase();
+        auto layer = StoryLayer::create(false, c.episode);
+        director().getRunningScene()->addChild(layer, 5);
+        typeOut(layer.get());
+        EXPECT_EQ(shownText(layer.get()), c.shown);
+        bool fellBack = false;
+        for (size_t i = logged; i < logLines().size(); ++i)
+            fellBack |= logLines()[i].find("playing the Japanese script") != std::string::npos;
+        EXPECT_EQ(fellBack, !c.english);
+        EXPECT_TRUE(portrait(layer.get(), "kumi")->isVisible()) << "Kumi by either name";
+    }
 }
 
 }  // namespace
