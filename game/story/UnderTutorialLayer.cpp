@@ -126,15 +126,17 @@ void UnderTutorialLayer::retell() {
     }
     // The names stay: the cast knows each speaker by every language's name, and the portrait on
     // screen is the same person.
+    const bool inRange = lineIndex >= 0 && lineIndex < static_cast<int>(texts.size());
+    const bool shownWhole = inRange && lineComplete && textLabel->getString() == texts[lineIndex];
     texts = std::move(script->texts);
-    if (lineIndex >= static_cast<int>(texts.size()) || names[lineIndex] == TutorialScript::kSegmentEnd)
-        return;
-    if (lineComplete) {
+    if (!inRange || names[lineIndex] == TutorialScript::kSegmentEnd) return;
+    if (shownWhole) {
         textLabel->setString(texts[lineIndex]);
-    } else {
-        typewriter.start(texts[lineIndex]);
-        textLabel->setString("");
+        return;
     }
+    // Typing, or waiting for the new speaker's portrait: the line types from its start in the new words.
+    typewriter.start(texts[lineIndex]);
+    textLabel->setString("");
 }
 
 void UnderTutorialLayer::onEnter() {

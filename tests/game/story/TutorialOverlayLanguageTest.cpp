@@ -94,12 +94,23 @@ TEST_F(TutorialOverlayLanguageTest, AChangeOfLanguageTellsTheLineOnScreenAgainIn
     EXPECT_EQ(japaneseShown(overlay), std::vector<std::string>{});
     driver->saveScreenshot(
         (std::filesystem::path(LH_SCENARIO_SHOTS_DIR) / "story" / "tutorial_overlay_en.png").string());
+    // The second line's speaker swaps in before it types; the third types under the same speaker.
     driver->tapAt({320, 500});
-    ASSERT_TRUE(driver->stepUntil([&] { return !overlay->isLineComplete(); }, 2)) << "the next line types";
-    EXPECT_EQ(overlay->getLineIndex(), 1);
+    seconds(0.05);
+    ASSERT_EQ(overlay->getLineIndex(), 1);
     ASSERT_TRUE(Texts::use(Language::Japanese));
+    ASSERT_TRUE(driver->stepUntil([&] { return !overlay->isLineComplete(); }, 2)) << "the second line types";
+    seconds(0.1);
+    EXPECT_EQ(japanese.texts[1].rfind(overlay->getShownText(), 0), 0u) << "typing the new words";
     seconds(2);
     EXPECT_EQ(overlay->getShownText(), japanese.texts[1]);
+
+    driver->tapAt({320, 500});
+    ASSERT_TRUE(driver->stepUntil([&] { return !overlay->isLineComplete(); }, 2)) << "the third line types";
+    ASSERT_EQ(overlay->getLineIndex(), 2);
+    ASSERT_TRUE(Texts::use(Language::English));
+    seconds(2);
+    EXPECT_EQ(overlay->getShownText(), english.texts[2]);
     EXPECT_TRUE(child(overlay, "tutorial_kumi")->isVisible() ||
                 child(overlay, "tutorial_kaicyo")->isVisible());
 }
