@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 
+#include "engine/base/FileUtils.h"
 #include "engine/layout/Timeline.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -389,37 +389,50 @@ TEST_F(StoryLayerTest, AnEpisodeCountsOnceEvenWhenThePrologueIsSeenAgain) {
 // episode may be Japanese in English.
 const std::vector<std::string> kLayoutWords = {"スキップ"};
 
-// In English an episode is told by its English script from the first line to the last: each line as
-// written, the speaker's name plain on the plate, nothing a player reading English cannot read.
-TEST_F(StoryLayerTest, InEnglishAnEpisodeIsToldInEnglishFromItsFirstLineToItsLast) {
+// In English every episode written in English is told by its English script from the first line to the
+// last: each line as written, the speaker's name plain on the plate, nothing a player reading English
+// cannot read. Each episode's fullest line is saved as a picture.
+TEST_F(StoryLayerTest, InEnglishEveryEpisodeIsToldInEnglishFromItsFirstLineToItsLast) {
     ASSERT_TRUE(Texts::use(Language::English));
-    const StoryScript english = StoryScript::load(StoryScript::fileForEpisode(2, Language::English));
-    ASSERT_TRUE(english.isValid()) << english.getError();
     dm().openingEnd();
-    runBase();
-    auto layer = StoryLayer::create(false, 2);
-    ASSERT_TRUE(layer);
-    director().getRunningScene()->addChild(layer, 5);
-    StoryLayer* story = layer.get();
-    ASSERT_EQ(story->getLineCount(), int(english.size()));
     const std::filesystem::path shots = std::filesystem::path(LH_SCENARIO_SHOTS_DIR) / "story";
-    const std::set<int> shotLines = {0, 2, 8, 11, 21};
-    for (int i = 0; i < int(english.size()); ++i) {
-        SCOPED_TRACE("line " + std::to_string(i + 1));
-        typeOut(story);
-        const StoryScriptLine& line = english.getLines()[size_t(i)];
-        EXPECT_EQ(shownText(story), line.text);
-        EXPECT_EQ(story->getNameText()->getString(), line.name);
-        EXPECT_EQ(japaneseShown(story, kLayoutWords), std::vector<std::string>{});
-        if (shotLines.count(i)) {
-            seconds(0.4);
-            driver->saveScreenshot((shots / ("en_episode2_line" + std::to_string(i + 1) + ".png")).string());
+    int told = 0;
+    for (int episode = 0; episode <= 10; ++episode) {
+        const std::string file = StoryScript::fileForEpisode(episode, Language::English);
+        if (!engine::FileUtils::getInstance().isFileExist(file)) continue;
+        SCOPED_TRACE(file);
+        const StoryScript english = StoryScript::load(file);
+        ASSERT_TRUE(english.isValid()) << english.getError();
+        size_t fullest = 0;
+        for (size_t i = 1; i < english.size(); ++i)
+            if (english.getLines()[i].text.size() > english.getLines()[fullest].text.size()) fullest = i;
+        runBase();
+        auto layer = StoryLayer::create(false, episode);
+        ASSERT_TRUE(layer);
+        director().getRunningScene()->addChild(layer, 5);
+        StoryLayer* story = layer.get();
+        ASSERT_EQ(story->getLineCount(), int(english.size()));
+        for (size_t i = 0; i < english.size(); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i + 1));
+            typeOut(story);
+            const StoryScriptLine& line = english.getLines()[i];
+            EXPECT_EQ(shownText(story), line.text);
+            EXPECT_EQ(story->getNameText()->getString(), line.name);
+            EXPECT_EQ(japaneseShown(story, kLayoutWords), std::vector<std::string>{});
+            if (i == fullest) {
+                seconds(0.4);
+                driver->saveScreenshot((shots / ("en_episode" + std::to_string(episode) + "_line" +
+                                                 std::to_string(i + 1) + ".png"))
+                                           .string());
+            }
+            tapScreen();
+            seconds(0.05);
         }
-        tapScreen();
-        seconds(0.05);
+        seconds(0.6);
+        EXPECT_EQ(layer->getParent(), nullptr) << "the last tap ended the episode";
+        ++told;
     }
-    seconds(0.6);
-    EXPECT_EQ(layer->getParent(), nullptr) << "the last tap ended the episode";
+    EXPECT_GE(told, 6) << "the prologue and episodes 1-5 at least";
 }
 
 // A script the language in use has not got plays in Japanese rather than leaving the box empty.
