@@ -4,6 +4,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/ui/FontRegistry.h"
 
 namespace {
 
@@ -68,8 +69,10 @@ bool use(Language language, std::string* error) {
     state.table = std::move(table);
     state.language = language;
     state.loaded = true;
-    // Another language takes its own layouts where it has them; Japanese keeps the game's own.
+    // Another language draws in faces of its own and takes its own layouts where it has them; Japanese
+    // keeps the game's own.
     const std::string own = language == Language::Japanese ? "" : std::string(languageCode(language));
+    engine::FontRegistry::getInstance().useLanguage(own);
     engine::LayoutLoader::setLanguageFolder(own);
     // A listener may remove itself or others while it runs.
     auto listeners = state.listeners;

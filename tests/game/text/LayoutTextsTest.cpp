@@ -4,6 +4,7 @@
 
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FontRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/text/Texts.h"
 #include "tests/engine/render/support/HeadlessCanvas.h"
@@ -34,6 +35,8 @@ TEST_F(LayoutTexts, ALayoutShowsTheWordsOfTheLanguageInUseWhenItIsBuilt) {
     EXPECT_EQ(builtTexts(), "設定 / キャンセル");
     ASSERT_TRUE(Texts::use(Language::English));
     EXPECT_EQ(builtTexts(), "Settings / Cancel");
+    EXPECT_EQ(engine::FontRegistry::getInstance().language(), "en") << "English draws in its own faces";
     ASSERT_TRUE(Texts::use(Language::Japanese));
     EXPECT_EQ(builtTexts(), "設定 / キャンセル");
+    EXPECT_EQ(engine::FontRegistry::getInstance().language(), "");
 }
