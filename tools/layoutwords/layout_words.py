@@ -78,6 +78,13 @@ def english(layout, word, keep, face):
             {"frame": 0, "value": [x, y]}, {"frame": delay, "value": [x, y]},
             {"frame": delay + rise, "value": [x, y + lift]}, {"frame": delay + 2 * rise, "value": [x, y]},
             {"frame": end, "value": [x, y]}]})
+    # What sparkles at the ends of a centred word (the sparks of "改装中") moves out with its ends.
+    if keep == "centre":
+        grow = max(0.0, (total - (xs[-1] - xs[0] + size)) / 2)
+        for c in children:
+            if not c["name"].startswith("char") and "position" in c:
+                x = c["position"][0]
+                c["position"][0] = round(x - grow if x < centre else x + grow, 1)
     out["root"]["children"] = [c for c in children if not c["name"].startswith("char")] + nodes
     out["timeline"]["tracks"] = [t for t in tracks if t["node"] not in waves] + hops
     if "size" in out:
