@@ -12,15 +12,16 @@ import json
 import pathlib
 import sys
 
-# layout (under assets/layouts/) -> the English word; the first letter's left edge stays where the
-# Japanese word starts when the word follows a picture (the hammer), else the word keeps its centre.
+# layout (under assets/layouts/) -> the English word and what of the Japanese word's place it keeps: its
+# centre, or its right edge where a picture stands before the word and a button after it (the hammer
+# of "工事中", the ticket button beside it); and a smaller size where the word would leave its card.
 WORDS = {
     "stock-node/txt_animation_hanbaityuu.json": ("On sale", "centre"),
-    "stock-node/txt_animation_shiiretyuu.json": ("Ordering", "centre"),
+    "stock-node/txt_animation_shiiretyuu.json": ("Ordering", "centre", 20),
     "Lantern_common_asetts/txt_animation_hanbaityuu_s.json": ("On sale", "centre"),
     "Lantern_common_asetts/txt_animation_shiiretyuu_s.json": ("Ordering", "centre"),
     "Lantern_common_asetts/txt_animation_floorbuild.json": ("Building…", "centre"),
-    "Lantern_common_asetts/Node_nowp.json": ("Building", "left"),
+    "Lantern_common_asetts/Node_nowp.json": ("Building", "right"),
     "Lantern_common_asetts/Node_txt_nowp.json": ("Upgrading", "centre"),
 }
 FACE = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
@@ -48,17 +49,18 @@ class Face:
         return w.value
 
 
-def english(layout, word, keep, face):
+def english(layout, word, keep, face, size=None):
     out = copy.deepcopy(layout)
     children = out["root"]["children"]
     chars = [c for c in children if c["name"].startswith("char")]
     tracks = out["timeline"]["tracks"]
     waves = {t["node"]: t for t in tracks if t["node"].startswith("char") and t["property"] == "position"}
-    size = chars[0]["fontSize"]
     xs = [c["position"][0] for c in chars]
-    left, centre = xs[0] - size / 2, (xs[0] + xs[-1]) / 2
+    jsize = chars[0]["fontSize"]
+    right, centre = xs[-1] + jsize / 2, (xs[0] + xs[-1]) / 2
+    size = size or jsize
     total = face.width(word, size)
-    start = left if keep == "left" else centre - total / 2
+    start = right - total if keep == "right" else centre - total / 2
     # The hop of the first character, and the delay from the first to the last.
     first = waves[chars[0]["name"]]["keys"]
     rise = first[2]["frame"] - first[1]["frame"]
@@ -70,7 +72,7 @@ def english(layout, word, keep, face):
     for n, (i, ch) in enumerate(letters):
         x = round(start + (face.width(word[:i], size) + face.width(word[: i + 1], size)) / 2, 1)
         node = copy.deepcopy(chars[0])
-        node.update(name="char%d" % n, text=ch, position=[x, chars[0]["position"][1]])
+        node.update(name="char%d" % n, text=ch, fontSize=size, position=[x, chars[0]["position"][1]])
         nodes.append(node)
         delay = round(spread * n / max(1, len(letters) - 1))
         y = chars[0]["position"][1]
@@ -80,7 +82,7 @@ def english(layout, word, keep, face):
             {"frame": end, "value": [x, y]}]})
     # What sparkles at the ends of a centred word (the sparks of "改装中") moves out with its ends.
     if keep == "centre":
-        grow = max(0.0, (total - (xs[-1] - xs[0] + size)) / 2)
+        grow = max(0.0, (total - (xs[-1] - xs[0] + jsize)) / 2)
         for c in children:
             if not c["name"].startswith("char") and "position" in c:
                 x = c["position"][0]
@@ -88,18 +90,18 @@ def english(layout, word, keep, face):
     out["root"]["children"] = [c for c in children if not c["name"].startswith("char")] + nodes
     out["timeline"]["tracks"] = [t for t in tracks if t["node"] not in waves] + hops
     if "size" in out:
-        out["size"][0] = max(out["size"][0], int(total + size))
+        out["size"][0] = max(out["size"][0], int(total + jsize))
     return out
 
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".") / "assets/layouts"
     face = Face()
-    for name, (word, keep) in WORDS.items():
+    for name, (word, keep, *size) in WORDS.items():
         layout = json.loads((root / name).read_text(encoding="utf-8"))
         target = root / "en" / name
         target.parent.mkdir(parents=True, exist_ok=True)
-        target.write_text(json.dumps(english(layout, word, keep, face), ensure_ascii=False, indent=1) + "\n",
+        target.write_text(json.dumps(english(layout, word, keep, face, *size), ensure_ascii=False, indent=1) + "\n",
                           encoding="utf-8")
         print(target)
 
