@@ -23,7 +23,7 @@ void collectJapanese(engine::Node& root, std::vector<std::string>& out) {
     for (const auto& child : root.getChildren()) collectJapanese(*child, out);
 }
 
-// The shop screens in English: what they write themselves is English, from the labels to the alerts.
+// The shop screens in English: every text on them is English, from the layouts' captions to the alerts.
 class ShopsInEnglishTest : public LoopFixture {
   protected:
     void SetUp() override {
@@ -51,27 +51,17 @@ class ShopsInEnglishTest : public LoopFixture {
             for (std::string& n : numbers(*child)) out.push_back(std::move(n));
         return out;
     }
-    // The Japanese on screen, less what the screens show but do not write: the captions their layouts
-    // hold and the shop and item names of the master data.
-    std::vector<std::string> japaneseWritten(engine::Node& screen) {
-        std::vector<std::string> all, written;
+    // The Japanese on screen, less the shop and item names of the master data (the state's to give in
+    // English).
+    static std::vector<std::string> japaneseShown(engine::Node& screen) {
+        std::vector<std::string> all, shown;
         collectJapanese(screen, all);
         for (const std::string& found : all) {
             const std::string name = found.substr(0, found.find(':'));
-            if (layoutCaption(name) || masterDataName(name)) continue;
-            written.push_back(found);
+            if (name == "storename" || name == "txt_name" || name == "txt_floorname") continue;
+            shown.push_back(found);
         }
-        return written;
-    }
-    static bool layoutCaption(const std::string& name) {
-        // "仕入れ中" comes in one letter a node (char0...) for its animation.
-        for (const char* caption : {"Button_1", "txt_locked", "txt_lvup_caption", "btn_break", "cap_qty",
-                                    "cap_money", "cap_time", "cap_skip"})
-            if (name == caption) return true;
-        return name.rfind("char", 0) == 0;
-    }
-    static bool masterDataName(const std::string& name) {
-        return name == "storename" || name == "txt_name" || name == "txt_floorname";
+        return shown;
     }
 };
 
@@ -80,7 +70,7 @@ TEST_F(ShopsInEnglishTest, TheShopListAndItsRefusalAreInEnglish) {
     ShopSelectScene* screen = open(ShopSelectScene::createShopSelectScene(dm().getBuildShops(1)));
     ASSERT_NE(screen, nullptr);
     driver->stepSeconds(1);
-    EXPECT_EQ(japaneseWritten(*screen), std::vector<std::string>{});
+    EXPECT_EQ(japaneseShown(*screen), std::vector<std::string>{});
     EXPECT_EQ(numbers(*screen->getTableView()->cellAtIndex(0)), std::vector<std::string>{"7,130,000,000"});
     engine::Node* cell = screen->getTableView()->cellAtIndex(0);
     EXPECT_GE(node_query::worldRect(*cell->findChildByName("priceLabel")).getMinX(),
@@ -114,7 +104,7 @@ TEST_F(ShopsInEnglishLessonTest, TheShopTheLessonPaysForSaysSo) {
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(second->getLessonLabel()->isVisible());
     EXPECT_EQ(second->getLessonLabel()->getString(), "Free this time!");
-    EXPECT_EQ(japaneseWritten(*screen), std::vector<std::string>{});
+    EXPECT_EQ(japaneseShown(*screen), std::vector<std::string>{});
     shot("en_shop_select_lesson");
 }
 
@@ -146,7 +136,7 @@ TEST_F(ShopsInEnglishTest, TheStockingListAndItsAlertsAreInEnglish) {
         StockingListLayer* screen = open(std::move(made));
         ASSERT_NE(screen, nullptr);
         driver->stepSeconds(1);
-        EXPECT_EQ(japaneseWritten(*screen), std::vector<std::string>{});
+        EXPECT_EQ(japaneseShown(*screen), std::vector<std::string>{});
         EXPECT_EQ(node_query::textOf(*screen->getChildByName("stock")->findChildByName("txt_floorname"))
                       .substr(std::string("居酒屋").size()),
                   " Lv.1");
@@ -159,7 +149,7 @@ TEST_F(ShopsInEnglishTest, TheStockingListAndItsAlertsAreInEnglish) {
         driver->stepSeconds(0.5);
         EXPECT_EQ(alertText(), c.alert);
         shot(std::string("en_stocking_") + c.what);
-        EXPECT_EQ(japaneseWritten(*screen), std::vector<std::string>{});
+        EXPECT_EQ(japaneseShown(*screen), std::vector<std::string>{});
         answerAlert(true);
         screen->removeFromParent();
         if (c.spend > 0) dm().setMoneyInHandPlusMoney(c.spend);

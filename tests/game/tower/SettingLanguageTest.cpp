@@ -71,6 +71,12 @@ TEST_F(SettingLanguageTest, SwitchingToEnglishAndBackKeepsTheScreenAndRedrawsThe
     EXPECT_FALSE(showsOn("SE")) << "the switches still show what is saved";
     EXPECT_EQ(towerReloads, 1);
     EXPECT_EQ(analytics().back(), "Setting/language/en");
+    std::vector<std::string> japanese;
+    node_query::visitInDrawingOrder(settings, [&](engine::Node* node) {
+        if (holdsJapaneseCharacters(node_query::textOf(*node))) japanese.push_back(node->getName());
+    });
+    EXPECT_EQ(japanese, std::vector<std::string>{SettingLayer::kJapaneseButton})
+        << "the panel's own words too";
     driver->saveScreenshot(std::string(LH_SCENARIO_SHOTS_DIR) + "/settings_en.png");
 
     // The rebuilt screen works as before: a switch, then the way back.
