@@ -9,6 +9,9 @@ namespace {
 struct InUse {
     Language language = Language::Japanese;
     TextTable table;
+    // Until a language is put in use the game speaks its own, read at the first text asked for (and
+    // again at the next while the tables cannot be found).
+    bool loaded = false;
     std::map<int, std::function<void(Language)>> listeners;
     int nextToken = 1;
 };
@@ -16,6 +19,12 @@ struct InUse {
 InUse& inUse() {
     static InUse state;
     return state;
+}
+
+const TextTable& tableInUse() {
+    auto& state = inUse();
+    if (!state.loaded) state.loaded = Texts::read(Language::Japanese, state.table);
+    return state.table;
 }
 
 }  // namespace
@@ -43,6 +52,7 @@ bool use(Language language, std::string* error) {
     auto& state = inUse();
     state.table = std::move(table);
     state.language = language;
+    state.loaded = true;
     // A listener may remove itself or others while it runs.
     auto listeners = state.listeners;
     for (auto& [token, listener] : listeners) {
@@ -56,16 +66,16 @@ Language language() {
 }
 
 const TextTable& table() {
-    return inUse().table;
+    return tableInUse();
 }
 
 const std::string& get(std::string_view key) {
-    return inUse().table.text(key);
+    return tableInUse().text(key);
 }
 
 std::string format(std::string_view key,
                    std::initializer_list<std::pair<std::string_view, std::string>> values) {
-    return inUse().table.format(key, values);
+    return tableInUse().format(key, values);
 }
 
 int addListener(std::function<void(Language)> listener) {
