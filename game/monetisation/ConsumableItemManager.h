@@ -30,7 +30,8 @@ class ConsumableItemManager {
     bool isEnable() const { return true; }
 
     ConsumableItemMap& getItems() { return items; }
-    // Keeps the first entry per id for the whole run: a later answer never changes a known product.
+    // One entry per id for the whole run: a later answer updates the known product in place (its words
+    // follow the store's language), so the rows holding it keep a live product.
     void addItem(const std::string& itemId, const std::string& title, const std::string& description,
                  const std::string& price);
 

@@ -25,6 +25,11 @@ TEST(TicketCountOfTitle, ReadsTheLeadingInteger) {
                                                  {"Gold 10", 0},
                                                  {"", 0},
                                                  {"-3枚", 0},
+                                                 {"1,400 Tickets", 1400},
+                                                 {"1,234,567 Tickets", 1234567},
+                                                 {"12,34 Tickets", 12},
+                                                 {"10,0000 Tickets", 10},
+                                                 {"3,000,000,000 Tickets", INT_MAX},
                                                  {"99999999999999999999枚", INT_MAX}};
     for (const auto& [title, count] : cases)
         EXPECT_EQ(PurchaseResultHandler::ticketCountOfTitle(title), count) << title;
