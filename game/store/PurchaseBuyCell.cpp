@@ -31,9 +31,15 @@ constexpr engine::Color3B kGreyed{119, 115, 143};
 // From the name's left edge to the buy button.
 constexpr float kNameWidth = 190;
 
+// A ticket pack's name.
 std::string ticketsText(int tickets) {
     return Texts::format(CountedText::keyFor("store.pack.tickets", tickets),
                          {{"count", CountedText::count(tickets)}});
+}
+
+// A coin pack's price, on a plate that shows a ticket beside it.
+std::string ticketPriceText(int tickets) {
+    return Texts::format("store.pack.price_tickets", {{"count", CountedText::count(tickets)}});
 }
 
 void hide(engine::Node* parent, const char* name) {
@@ -71,7 +77,7 @@ bool PurchaseBuyCell::initWithPurcaseCoinItem(PurchaseCoin pack, int index) {
     coinPack = pack;
     rowIndex = index;
     return setValueInit(Texts::format("store.pack.coins", {{"coins", Utils::formatNumber(coinPack.coin)}}),
-                        ticketsText(coinPack.ticket));
+                        ticketPriceText(coinPack.ticket));
 }
 
 bool PurchaseBuyCell::setValueInit(const std::string& name, const std::string& price) {
