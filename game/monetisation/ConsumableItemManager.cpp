@@ -73,12 +73,17 @@ void ConsumableItemManager::restore() {
 
 void ConsumableItemManager::addItem(const std::string& itemId, const std::string& title,
                                     const std::string& description, const std::string& price) {
-    // A product reported again takes its new words (the store answers in the player's language), and
-    // stays the object the screens already hold.
-    if (auto known = items.find(itemId); known != items.end()) {
-        *known->second = ConsumableItem{itemId, title, description, price};
-        return;
-    }
+    if (items.contains(itemId)) return;
     items.emplace(itemId,
                   std::make_shared<ConsumableItem>(ConsumableItem{itemId, title, description, price}));
+}
+
+void ConsumableItemManager::relabelItem(const std::string& itemId, const std::string& title,
+                                        const std::string& description, const std::string& price) {
+    auto known = items.find(itemId);
+    if (known == items.end()) {
+        addItem(itemId, title, description, price);
+        return;
+    }
+    *known->second = ConsumableItem{itemId, title, description, price};
 }

@@ -30,10 +30,13 @@ class ConsumableItemManager {
     bool isEnable() const { return true; }
 
     ConsumableItemMap& getItems() { return items; }
-    // One entry per id for the whole run: a later answer updates the known product in place (its words
-    // follow the store's language), so the rows holding it keep a live product.
+    // Keeps the first entry per id for the whole run: a later answer never changes a known product.
     void addItem(const std::string& itemId, const std::string& title, const std::string& description,
                  const std::string& price);
+    // A known product's words in another language (the same pack, so the same count in its title): its
+    // entry is rewritten in place, so the rows holding it show the new words. Unknown ids are added.
+    void relabelItem(const std::string& itemId, const std::string& title, const std::string& description,
+                     const std::string& price);
 
     const std::vector<std::string>& getProductIds() const { return productIds; }
     ConsumableItemPlatform* getPlatform() const { return platformImpl.get(); }

@@ -127,7 +127,8 @@ bool DesktopConsumableItemStore::sendRequestConsumableItems() {
             if (!item) {
                 invalid.push_back(id);
             } else if (cim) {
-                cim->addItem(item->itemId, item->title, item->description, item->price);
+                // In the language in use, also for a product an earlier answer gave in another.
+                cim->relabelItem(item->itemId, item->title, item->description, item->price);
             }
         }
         if (!invalid.empty()) callbackInvalidIds(invalid);
