@@ -192,6 +192,7 @@ TEST_F(StoreInEnglishTest, TheDesktopAdsDrawInEnglishAndRedrawWhenTheLanguageCha
     driver->stepFrames(1);
     EXPECT_EQ(shownText("DesktopAdBanner/txt_adTitle"), "Ticket packs on sale");
     EXPECT_THAT(japaneseUnder(driver->find("DesktopAdBanner")), ElementsAre());
+    englishShot("ad_banner");
 
     presenter->showFullScreen("Nend", "interstitial");
     driver->stepFrames(1);
