@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/WebView.h"
 #include "game/common/Utils.h"
+#include "game/monetisation/HouseAdPages.h"
 #include "game/services/AppConfig.h"
 #include "game/store/LoginBonusLayer.h"
 #include "game/text/Texts.h"
@@ -238,6 +239,20 @@ TEST_F(StoreInEnglishTest, TheWallAndTheBannersPageAreTheEnglishHouseAdPages) {
         englishShot(std::string("ad_") + p.kind + "_page");
         presenter->closeFullScreen();
     }
+    // The icon ad's English page, in a tile of the panel's size.
+    auto icon = engine::ui::WebView::create();
+    icon->setName("iconAd");
+    icon->setAnchorPoint({0, 0});
+    icon->setPosition(243, 491);
+    icon->setContentSize({154, 154});
+    scene->addChild(icon, 30);
+    icon->loadURL(HouseAdPages::inLanguage(AppConfig::getIconAdURL()));
+    EXPECT_EQ(icon->getURL(), server->baseUrl() + "/en/gr_ads/icon_ads/sorano_lanternhill/mainicon.html");
+    ASSERT_TRUE(driver->stepUntil([&] { return icon->getPageText().find("Lantern Alley") != std::string::npos; }, 5));
+    driver->stepFrames(2);
+    englishShot("icon_ad_page");
+    icon->removeFromParent();
+
     // The Japanese pages keep their addresses.
     ASSERT_TRUE(Texts::use(Language::Japanese));
     presenter->showFullScreen("Nend", "banner");
