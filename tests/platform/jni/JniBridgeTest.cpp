@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "game/common/TowerPrompts.h"
@@ -44,6 +45,8 @@ class JniTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (JavaTestVm::isMissingVariant()) GTEST_SKIP() << "needs the complete Java classes";
+        // The game's text tables, for the alerts the bridges lead to.
+        engine::FileUtils::getInstance().setResourceRoots({LH_SOURCE_ASSETS_DIR});
         JavaTestVm::takeCalls();
         JavaTestVm::takeJvmWarnings();
     }
