@@ -16,8 +16,4 @@ VerbResult choose(Language language) {
     return VerbResult::done();
 }
 
-std::string_view ownName(Language language) {
-    return language == Language::English ? "English" : "日本語";
-}
-
 }  // namespace LanguageSwitch

@@ -100,7 +100,7 @@ void SettingLayer::addLanguageButton(Node& layout, Language language, float x) {
     button->setAnchorPoint({0.5f, 0.5f});
     button->setPosition(x, kLanguageRowY);
     button->setTitleFontSize(26);
-    button->setTitleText(std::string(LanguageSwitch::ownName(language)));
+    button->setTitleText(std::string(languageOwnName(language)));
     button->setTitleColor(inUse ? Color3B::white() : Color3B{92, 52, 16});
     if (inUse) GameText::addShadow(button->getTitleLabel());
     button->setTouchEnabled(true);

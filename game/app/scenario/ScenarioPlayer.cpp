@@ -314,8 +314,10 @@ std::string ScenarioPlayer::textProblems(TextChecks checks) {
     };
     for (engine::Node* text : onscreen::visibleTexts(scene)) {
         if (beneathAScreen.count(text)) continue;
-        if (checks.japanese && Texts::language() == Language::English &&
-            holdsJapaneseCharacters(node_query::textOf(*text)))
+        // The language switch names Japanese in Japanese, for the player who reads only that.
+        const std::string shown = node_query::textOf(*text);
+        if (checks.japanese && Texts::language() == Language::English && holdsJapaneseCharacters(shown) &&
+            shown != languageOwnName(Language::Japanese))
             problems.push_back(name(text) + " is Japanese");
         // A list that scrolls shows the rows at its edges in part; that is how the player sees more.
         if (checks.cut && !onscreen::textShownWhole(*text) && !insideAScrollingList(text))
