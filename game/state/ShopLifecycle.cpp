@@ -8,6 +8,7 @@
 #include "engine/base/Clock.h"
 #include "game/state/DataManager.h"
 #include "game/state/ShopBook.h"
+#include "game/text/Texts.h"
 
 namespace {
 
@@ -47,49 +48,54 @@ Shop ShopLifecycle::constructionRecord(int floor, ShopType type) {
 
 void ShopLifecycle::announceConstruction(const Shop& built) {
     const ShopInfo* info = dm_.shopInfo(built.type);
-    dm_.notify(format("%d階の%sの開店準備が完了したよっ♡", built.floor + 1, dm_.shopName(built.type).c_str()),
+    dm_.notify(notice("state.notify.shop_ready", built.floor + 1, built.type),
                static_cast<double>(built.buildStartTime) + (info ? info->buildingTime : 0), built.floor);
 }
 
+std::string ShopLifecycle::notice(std::string_view key, int shownFloor, ShopType type) const {
+    return Texts::format(key, {{"floor", std::to_string(shownFloor)}, {"shop", dm_.shownShopName(type)}});
+}
+
 void ShopLifecycle::announce(ShopMoment moment, const Shop& shop) {
+    // The analytics keep the master data's names; the player reads the shop's name in the language in use.
     const std::string name = dm_.shopName(shop.type);
     const int shown = shop.floor + 1;
     switch (moment) {
         case ShopMoment::Finalized:
             dm_.track("shop", "finalizeShop", name);
-            dm_.addNewsString(format("%dF %sの開店準備が完了したよっ♡", shown, name.c_str()));
+            dm_.addNews("state.news.shop_ready", shown, shop.type);
             break;
         case ShopMoment::Ordered: {
             const Stocking* s = dm_.stocking(shop.type, shop.stockingType);
-            dm_.notify(format("%d階の%sの仕入れが完了したよっ♡", shown, name.c_str()),
+            dm_.notify(notice("state.notify.order_arrived", shown, shop.type),
                        static_cast<double>(shop.orderStartTime) + (s ? s->orderTime : 0), shop.floor);
             dm_.track("Stock", "OrderStart", dm_.stockName(shop));
             break;
         }
         case ShopMoment::Arrived:
             dm_.track("Stock", "OrderWait", dm_.stockName(shop));
-            dm_.addNewsString(format("%dF %sの発注完了したよっ♡", shown, name.c_str()));
+            dm_.addNews("state.news.order_arrived", shown, shop.type);
             break;
         case ShopMoment::SaleStarted: {
             if (dm_.soundEffectPlayer_) dm_.soundEffectPlayer_(kSalesStartSoundEffect);
             const Stocking* s = dm_.stocking(shop.type, shop.stockingType);
-            dm_.notify(format("%d階の%sの在庫がなくなっちゃったよっ♡", shown, name.c_str()),
+            dm_.notify(notice("state.notify.sold_out", shown, shop.type),
                        static_cast<double>(shop.salesStartTime) + (s ? s->consumedTime : 0), shop.floor);
             dm_.track("Stock", "OrderFinish", dm_.stockName(shop));
             break;
         }
         case ShopMoment::SoldOut:
-            dm_.addNewsString(format("%dF %sの在庫がなくなっちゃった。。", shown, name.c_str()));
+            dm_.addNews("state.news.sold_out", shown, shop.type);
             break;
         case ShopMoment::LevelUpStarted:
             dm_.track("shop", "LevelUp", format("Start = %s Level=%d", name.c_str(), shop.level + 1));
-            dm_.notify(format("%d階の%sのレベルアップが完了したよっ♡", shown, name.c_str()),
+            dm_.notify(notice("state.notify.level_up", shown, shop.type),
                        static_cast<double>(shop.levelUpStartTime) + dm_.getShopLevelUpTime(shop), shop.floor);
             break;
         case ShopMoment::LevelUpDone:
             // The analytics name the level that was finished, the record holds the next one.
             dm_.track("shop", "LevelUp", format("End %s Level = %d", name.c_str(), shop.level));
-            dm_.addNewsString(format("%dF %sのレベルアップが完了したよっ♡", shown, name.c_str()));
+            dm_.addNews("state.news.level_up", shown, shop.type);
             break;
         case ShopMoment::Demolished:
             dm_.track("shop", "breakShop", name);

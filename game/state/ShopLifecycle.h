@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "game/state/Shop.h"
 #include "game/state/ShopBook.h"
 
@@ -38,5 +41,8 @@ class ShopLifecycle {
     Shop constructionRecord(int floor, ShopType type);
 
   private:
+    // A notification's text: the shop's name on its floor as the player sees it ("5F").
+    std::string notice(std::string_view key, int shownFloor, ShopType type) const;
+
     DataManager& dm_;
 };

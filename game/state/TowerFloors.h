@@ -33,7 +33,10 @@ class TowerFloors {
     // Adds the floor above the highest one; a starting floor sends no analytics.
     bool addFloor(bool isStartingFloor);
 
+    // The title of the height, as the player reads it.
     std::string rankName();
+    // The same title as the analytics name it (the Japanese title, whatever the language in use).
+    std::string rankLabel();
     std::string shareString(int shareType);
     bool isPlayStoryCheck(int floor);
 
