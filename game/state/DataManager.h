@@ -256,6 +256,9 @@ class DataManager {
     // change of language.
     void addNews(std::string_view key, int floor, ShopType shop = ShopTypeNone);
     std::string newsText(const change::News& news) const;
+    // Sends the notifications of every phase still running again, in the language in use (each under
+    // its floor's tag, which replaces the one sent before).
+    void resendNotifications();
     void setDelayReload(float delay);
     void cancelDelayReload() { reloadPending_ = false; }
     void delayReload(float dt);

@@ -8,6 +8,7 @@
 #include "game/state/DataManager.h"
 #include "game/state/SaveUnit.h"
 #include "game/state/StoreKeys.h"
+#include "game/text/Texts.h"
 
 bool PlayerSettings::music() const {
     return dm_.getIsBGM();
@@ -91,10 +92,22 @@ std::optional<Language> PlayerSettings::language() const {
     return languageFromCode(DataManager::getDefaultUD()->getStringForKey(store_keys::kLanguage, ""));
 }
 
-VerbResult PlayerSettings::chooseLanguage(Language language) {
+VerbResult PlayerSettings::saveLanguage(Language language) {
     SaveUnit unit(dm_);
     DataManager::getDefaultUD()->setStringForKey(store_keys::kLanguage, std::string(languageCode(language)));
     return unit.commit();
+}
+
+VerbResult PlayerSettings::chooseLanguage(Language language) {
+    const VerbResult saved = saveLanguage(language);
+    if (!saved.isDone()) return saved;
+    std::string error;
+    if (!Texts::use(language, &error)) {
+        engine::logf("the chosen language's texts cannot be read: %s", error.c_str());
+        return saved;
+    }
+    dm_.resendNotifications();
+    return saved;
 }
 
 Language PlayerSettings::languageAtLaunch(std::string_view systemLocale) {
@@ -103,7 +116,7 @@ Language PlayerSettings::languageAtLaunch(std::string_view systemLocale) {
     const bool playedBefore = dm_.getNowBuildingMaxRank() > 0 || openingSeen() ||
                               store.getBoolForKey(store_keys::kNewGameStarted, false);
     const Language settled = playedBefore ? Language::Japanese : languageForLocale(systemLocale);
-    if (const VerbResult saved = chooseLanguage(settled); !saved.isDone())
+    if (const VerbResult saved = saveLanguage(settled); !saved.isDone())
         engine::logf("the language of the first start was not saved (%s)", saved.cause.c_str());
     return settled;
 }

@@ -40,7 +40,8 @@ class PlayerSettings {
     // The language the player reads, once chosen or settled at the first start; none before that (or
     // when the store holds a code this version does not know).
     std::optional<Language> language() const;
-    // The settings screen's language switch. The caller puts the language in use (Texts::use).
+    // The settings screen's language switch. Once saved, the language is put in use (Texts::use: its
+    // listeners redraw what shows) and the notifications still waiting are sent again in it.
     VerbResult chooseLanguage(Language language);
     // The language of this launch: the saved one; else, at the first start, the system's (a locale such
     // as "en_US.UTF-8" or "ja-JP"), saved then so that it stays whatever the system says later. A game
@@ -49,5 +50,7 @@ class PlayerSettings {
     Language languageAtLaunch(std::string_view systemLocale);
 
   private:
+    VerbResult saveLanguage(Language language);
+
     DataManager& dm_;
 };

@@ -47,13 +47,38 @@ Shop ShopLifecycle::constructionRecord(int floor, ShopType type) {
 }
 
 void ShopLifecycle::announceConstruction(const Shop& built) {
-    const ShopInfo* info = dm_.shopInfo(built.type);
-    dm_.notify(notice("state.notify.shop_ready", built.floor + 1, built.type),
-               static_cast<double>(built.buildStartTime) + (info ? info->buildingTime : 0), built.floor);
+    notifyPhaseEnd(built, -std::numeric_limits<double>::infinity());
 }
 
-std::string ShopLifecycle::notice(std::string_view key, int shownFloor, ShopType type) const {
-    return Texts::format(key, {{"floor", std::to_string(shownFloor)}, {"shop", dm_.shownShopName(type)}});
+void ShopLifecycle::notifyPhaseEnd(const Shop& shop, double after) {
+    const char* key = nullptr;
+    double end = 0;
+    const ShopInfo* info = dm_.shopInfo(shop.type);
+    const Stocking* line = dm_.stocking(shop.type, shop.stockingType);
+    switch (shop.state) {
+        case Building:
+            key = "state.notify.shop_ready";
+            end = static_cast<double>(shop.buildStartTime) + (info ? info->buildingTime : 0);
+            break;
+        case Ordering:
+            key = "state.notify.order_arrived";
+            end = static_cast<double>(shop.orderStartTime) + (line ? line->orderTime : 0);
+            break;
+        case Selling:
+            key = "state.notify.sold_out";
+            end = static_cast<double>(shop.salesStartTime) + (line ? line->consumedTime : 0);
+            break;
+        case LevelingUp:
+            key = "state.notify.level_up";
+            end = static_cast<double>(shop.levelUpStartTime) + dm_.getShopLevelUpTime(shop);
+            break;
+        default:
+            return;
+    }
+    if (end <= after) return;
+    const std::string text =
+        Texts::format(key, {{"floor", std::to_string(shop.floor + 1)}, {"shop", dm_.shownShopName(shop.type)}});
+    dm_.notify(text, end, shop.floor);
 }
 
 void ShopLifecycle::announce(ShopMoment moment, const Shop& shop) {
@@ -65,32 +90,25 @@ void ShopLifecycle::announce(ShopMoment moment, const Shop& shop) {
             dm_.track("shop", "finalizeShop", name);
             dm_.addNews("state.news.shop_ready", shown, shop.type);
             break;
-        case ShopMoment::Ordered: {
-            const Stocking* s = dm_.stocking(shop.type, shop.stockingType);
-            dm_.notify(notice("state.notify.order_arrived", shown, shop.type),
-                       static_cast<double>(shop.orderStartTime) + (s ? s->orderTime : 0), shop.floor);
+        case ShopMoment::Ordered:
+            notifyPhaseEnd(shop, -std::numeric_limits<double>::infinity());
             dm_.track("Stock", "OrderStart", dm_.stockName(shop));
             break;
-        }
         case ShopMoment::Arrived:
             dm_.track("Stock", "OrderWait", dm_.stockName(shop));
             dm_.addNews("state.news.order_arrived", shown, shop.type);
             break;
-        case ShopMoment::SaleStarted: {
+        case ShopMoment::SaleStarted:
             if (dm_.soundEffectPlayer_) dm_.soundEffectPlayer_(kSalesStartSoundEffect);
-            const Stocking* s = dm_.stocking(shop.type, shop.stockingType);
-            dm_.notify(notice("state.notify.sold_out", shown, shop.type),
-                       static_cast<double>(shop.salesStartTime) + (s ? s->consumedTime : 0), shop.floor);
+            notifyPhaseEnd(shop, -std::numeric_limits<double>::infinity());
             dm_.track("Stock", "OrderFinish", dm_.stockName(shop));
             break;
-        }
         case ShopMoment::SoldOut:
             dm_.addNews("state.news.sold_out", shown, shop.type);
             break;
         case ShopMoment::LevelUpStarted:
             dm_.track("shop", "LevelUp", format("Start = %s Level=%d", name.c_str(), shop.level + 1));
-            dm_.notify(notice("state.notify.level_up", shown, shop.type),
-                       static_cast<double>(shop.levelUpStartTime) + dm_.getShopLevelUpTime(shop), shop.floor);
+            notifyPhaseEnd(shop, -std::numeric_limits<double>::infinity());
             break;
         case ShopMoment::LevelUpDone:
             // The analytics name the level that was finished, the record holds the next one.

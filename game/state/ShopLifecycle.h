@@ -40,9 +40,10 @@ class ShopLifecycle {
     void announceConstruction(const Shop& built);
     Shop constructionRecord(int floor, ShopType type);
 
-  private:
-    // A notification's text: the shop's name on its floor as the player sees it ("5F").
-    std::string notice(std::string_view key, int shownFloor, ShopType type) const;
+    // The notification of the end of the phase the shop is in (its construction, order, sale or
+    // level-up), when that end comes later than `after`; none for a shop in no timed phase.
+    void notifyPhaseEnd(const Shop& shop, double after);
 
+  private:
     DataManager& dm_;
 };

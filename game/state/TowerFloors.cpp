@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "engine/base/Clock.h"
@@ -80,9 +81,16 @@ VerbResult TowerFloors::startConstruction() {
         engine::logf("floor construction not saved (%s); nothing was paid", result.cause.c_str());
         return result;
     }
-    dm_.notify(Texts::format("state.notify.floor_built", {{"floor", std::to_string(n + 2)}}),
-               static_cast<double>(now) + dm_.getAddFloorTime(), n + 1);
+    notifyConstructionEnd(-std::numeric_limits<double>::infinity());
     return result;
+}
+
+void TowerFloors::notifyConstructionEnd(double after) {
+    if (!isConstructing()) return;
+    const double end = static_cast<double>(dm_.getAddFloorStartTime()) + dm_.getAddFloorTime();
+    if (end <= after) return;
+    const int n = dm_.getNowBuildingMaxRank();
+    dm_.notify(Texts::format("state.notify.floor_built", {{"floor", std::to_string(n + 2)}}), end, n + 1);
 }
 
 VerbResult TowerFloors::skipConstruction() {

@@ -103,6 +103,39 @@ TEST_F(EnglishTextsTest, ShopAndItemNamesFollowTheLanguageInUse) {
     EXPECT_EQ(dm().getShopInfos()[0].price, 100) << "only the names change";
 }
 
+// The settings' switch: saved, put in use, and the notifications still to come sent again in English
+// under the same tags and times; those already past and a switched-off player get none.
+TEST_F(EnglishTextsTest, ChoosingALanguageSendsTheWaitingNotificationsAgainInIt) {
+    use(Language::Japanese);
+    dm().setMoneyInHandPlusMoney(1e6);
+    const int64_t now = clock().now();
+    writeSelling(1, Izakaya, now - 10);   // sells out at now + 90
+    writeSelling(2, Izakaya, now - 200);  // sold out already; the tick has not seen it yet
+    Shop leveling = writeFloor(3, Izakaya, LevelingUp);
+    leveling.levelUpStartTime = static_cast<int32_t>(now);
+    ASSERT_TRUE(dm().writeShop(leveling));  // done at now + 60
+    ASSERT_TRUE(dm().startFloorConstruction().isDone());
+    const size_t sentBefore = jsonLines("notifications.jsonl").size();
+
+    ASSERT_TRUE(dm().playerSettings().chooseLanguage(Language::English).isDone());
+    EXPECT_EQ(Texts::language(), Language::English);
+    EXPECT_EQ(dm().playerSettings().language(), Language::English);
+    const auto pushes = jsonLines("notifications.jsonl");
+    std::vector<std::string> resent;
+    for (size_t i = sentBefore; i < pushes.size(); ++i)
+        resent.push_back(std::string(pushes[i]["text"].GetString()) + " @" +
+                         std::to_string(static_cast<int64_t>(pushes[i]["fireTime"].GetDouble()) - now) + " #" +
+                         std::to_string(pushes[i]["tag"].GetInt()));
+    EXPECT_EQ(resent, (std::vector<std::string>{"Your Izakaya on 2F has sold out! ♡ @90 #1",
+                                                "Your Izakaya on 4F has leveled up! ♡ @60 #3",
+                                                "Construction of 5F is done! ♡ @240 #4"}));
+
+    ASSERT_TRUE(dm().playerSettings().setNotifications(false).isDone());
+    ASSERT_TRUE(dm().playerSettings().chooseLanguage(Language::Japanese).isDone());
+    EXPECT_EQ(jsonLines("notifications.jsonl").size(), pushes.size());
+    EXPECT_EQ(Texts::language(), Language::Japanese);
+}
+
 TEST_F(EnglishTextsTest, TheNoticesAreEnglish) {
     EXPECT_EQ(std::string(kNotSavedText), "Couldn't save your progress.\nPlease check your free storage.");
     EXPECT_STREQ(SavedGameGuard::alertText(SavedGameGuard::Notice::CannotSave),
