@@ -94,7 +94,7 @@ TEST_F(EnglishTextsTest, ShopAndItemNamesFollowTheLanguageInUse) {
         return std::vector<std::string>{dm().getShopInfos()[0].name, dm().getStocking(Izakaya, Stocking1).name,
                                         dm().getShopInfos()[0].stockings[0].name, dm().getShopInfos()[1].name};
     };
-    EXPECT_EQ(english(), (std::vector<std::string>{"Izakaya", "Draft Beer", "Draft Beer", "Hostess Club"}));
+    EXPECT_EQ(english(), (std::vector<std::string>{"Izakaya", "Draft Beer", "Draft Beer", "Lounge"}));
     use(Language::Japanese);
     EXPECT_EQ(english(), (std::vector<std::string>{"居酒屋", "生ビール", "生ビール", "キャバクラ"}));
     use(Language::English);
