@@ -14,7 +14,6 @@
 #include "game/common/Utils.h"
 #include "game/services/AppConfig.h"
 #include "game/services/NativeManager.h"
-#include "game/settings/LanguageSwitch.h"
 #include "game/settings/SettingScreens.h"
 #include "game/state/DataManager.h"
 #include "game/state/VerbResult.h"
@@ -222,7 +221,7 @@ void SettingLayer::languageCallback(Ref* sender, Widget::TouchEventType type) {
                        [this](Button& tapped) {
                            const auto language = static_cast<Language>(tapped.getTag());
                            if (language == Texts::language()) return;
-                           const VerbResult chosen = LanguageSwitch::choose(language);
+                           const VerbResult chosen = data().playerSettings().chooseLanguage(language);
                            if (chosen.isNotSaved()) Utils::showMainSceneAlert(kNotSavedText);
                            if (!chosen.isDone()) return;
                            track("language", std::string(languageCode(language)).c_str());

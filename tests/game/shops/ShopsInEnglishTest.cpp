@@ -51,17 +51,11 @@ class ShopsInEnglishTest : public LoopFixture {
             for (std::string& n : numbers(*child)) out.push_back(std::move(n));
         return out;
     }
-    // The Japanese on screen, less the shop and item names of the master data (the state's to give in
-    // English).
+    // The Japanese on screen: none, the shop and item names of the master data included.
     static std::vector<std::string> japaneseShown(engine::Node& screen) {
-        std::vector<std::string> all, shown;
+        std::vector<std::string> all;
         collectJapanese(screen, all);
-        for (const std::string& found : all) {
-            const std::string name = found.substr(0, found.find(':'));
-            if (name == "storename" || name == "txt_name" || name == "txt_floorname") continue;
-            shown.push_back(found);
-        }
-        return shown;
+        return all;
     }
 };
 
@@ -137,9 +131,8 @@ TEST_F(ShopsInEnglishTest, TheStockingListAndItsAlertsAreInEnglish) {
         ASSERT_NE(screen, nullptr);
         driver->stepSeconds(1);
         EXPECT_EQ(japaneseShown(*screen), std::vector<std::string>{});
-        EXPECT_EQ(node_query::textOf(*screen->getChildByName("stock")->findChildByName("txt_floorname"))
-                      .substr(std::string("居酒屋").size()),
-                  " Lv.1");
+        EXPECT_EQ(node_query::textOf(*screen->getChildByName("stock")->findChildByName("txt_floorname")),
+                  "Izakaya Lv.1");
         if (c.state == Open) {
             EXPECT_EQ(numbers(*screen->getLineButton(0)),
                       (std::vector<std::string>{"14,400", "59,049", "00:01:00"}));
