@@ -16,6 +16,7 @@
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
+#include "game/monetisation/HouseAdPages.h"
 #include "game/services/AppConfig.h"
 #include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
@@ -197,7 +198,7 @@ namespace {
 void addAdPanel(MainScene& scene, engine::ui::WebView*& iconAdView, bool withIconAd,
                 const Size& visibleSize) {
     AdPanel::Built built = AdPanel::build(
-        withIconAd, visibleSize, AppConfig::getIconAdURL(),
+        withIconAd, visibleSize, HouseAdPages::inLanguage(AppConfig::getIconAdURL()),
         [&scene](Ref* sender, ui::Widget::TouchEventType type) { scene.zoomCallback(sender, type); },
         [&scene](Ref* sender, ui::Widget::TouchEventType type) { scene.myPageCallback(sender, type); },
         [&scene, &iconAdView, visibleSize] {
@@ -253,7 +254,8 @@ void MainScene::myPageCallback(Ref* sender, ui::Widget::TouchEventType type) {
 
 void MainScene::showAppWebWall() {
     const std::string url =
-        AdWallView::wallURL(AppConfig::getAdWallServerURL(), AppConfig::getAppProWallAndroidID());
+        HouseAdPages::inLanguage(
+            AdWallView::wallURL(AppConfig::getAdWallServerURL(), AppConfig::getAppProWallAndroidID()));
     RefPtr<AdWallView> wall = AdWallView::create(url);
     if (!wall) return;
     wall->setName(kAdWall);
