@@ -37,7 +37,7 @@ constexpr int kIndicatorStart = 18;
 constexpr const char* kStoreDisabled = "store.alert.disabled";
 constexpr const char* kCatalogueFailed = "store.alert.catalogue_failed";
 constexpr const char* kInvalidIds = "store.alert.invalid_ids";
-constexpr const char* kTicketShortage = "store.alert.ticket_shortage";
+constexpr const char* kTicketShortage = "common.alert.ticket_shortage";
 
 engine::EventDispatcher* dispatcher() {
     return engine::Director::getInstance()->getEventDispatcher();

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-// The words of one language: a key ("tower.alert.no_tickets") names a text. Texts may hold named
+// The words of one language: a key ("common.alert.ticket_shortage") names a text. Texts may hold named
 // places, "{count}", that format() fills; "{{" and "}}" stand for braces.
 class TextTable {
   public:

@@ -300,7 +300,7 @@ void MainScene::showTicketAlert() {
     auto alert = AlertLayer::create(AlertLayerButtonCount::TwoButtons);
     if (!alert) return;
     addChild(alert, 10);
-    alert->showAlert(Texts::get("tower.alert.no_tickets"),
+    alert->showAlert(Texts::get("common.alert.ticket_shortage"),
                      [this](AlertLayerButtonType type) {
                          if (type == AlertLayerButtonType::OK) showPurchaseListScene(true);
                      });
@@ -321,7 +321,7 @@ void MainScene::increaseFloorCallback() {
             showAlert(Texts::get("tower.alert.tower_complete"));
             break;
         default:
-            showAlert(Texts::get("tower.alert.no_coins"));
+            showAlert(Texts::get("common.alert.no_coins"));
             break;
     }
 }
