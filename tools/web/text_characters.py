@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Every character the game can show: the texts of the layouts, the story and tutorial scripts, the
-server's documents, the configuration, and the string literals of the code, plus printable ASCII and the
-common Japanese punctuation. The browser bundle's fonts are cut down to these.
+"""Every character the game can show: the tables of texts of every language, the texts of the layouts,
+the story, tutorial and how-to scripts of every language, the server's documents, the configuration,
+and the string literals of the code, plus printable ASCII and the common Japanese punctuation. The
+browser bundle's fonts are cut down to these.
 
     text_characters.py ROOT > chars.txt
 """
@@ -10,7 +11,7 @@ import pathlib
 import re
 import sys
 
-TEXT_FOLDERS = ["assets/layouts", "assets/StoryJson", "assets/server", "assets/config", "assets/plist"]
+TEXT_FOLDERS = ["assets/text", "assets/layouts", "assets/StoryJson", "assets/server", "assets/config", "assets/plist"]
 CODE_FOLDERS = ["engine", "game", "platform", "hosts"]
 LITERAL = re.compile(r'(?:u8)?"((?:[^"\\\n]|\\.)*)"')
 
@@ -33,6 +34,9 @@ def main():
     # Punctuation, kana and full-width forms a translated or server-sent text may use.
     chars.update(chr(c) for c in range(0x3000, 0x3100))
     chars.update(chr(c) for c in range(0xFF01, 0xFF5F))
+    # The typography of English: curly quotes and apostrophes, dashes, the ellipsis, the Latin-1 letters.
+    chars.update("\u2018\u2019\u201c\u201d\u2013\u2014\u2026\u00d7\u00b7")
+    chars.update(chr(c) for c in range(0xA0, 0x100))
     chars.update("…・―ー～♪★☆○●◎△▲▽▼□■◆◇→←↑↓×÷±")
     texts = []
     for folder in TEXT_FOLDERS:
