@@ -15,6 +15,11 @@ SharedArrayBuffer, no threads): --network-address, an address of a network names
 makes for the test and runs it in (nothing leaves the namespace), or else a host name that is not
 loopback, mapped to the loopback server inside the browser. With --figures the live game is loaded
 as well: page load to the splash's and the tower's first frame, the tab's memory, a screenshot.
+Then, in the live game: the house-ad pages as elements over the canvas (the icon ad in its panel, the
+banner's page, the wall, their links and close controls), and a new player whose browser speaks
+English (the first start's language and no Japanese on the opening's and the tower's texts; skipped,
+and said so, while the English tables of those screens are empty and the game speaks Japanese).
+The visits before speak Japanese (the browser and the native game's system).
 Prints one line per check and 'N passed, N failed'."""
 import argparse
 import base64
@@ -122,9 +127,12 @@ def native_run(checks, native, scenarios, documents, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     writable = os.path.join(out_dir, "writable")
     os.makedirs(writable, exist_ok=True)
+    # A Japanese system, like the browser of the visits it is compared with.
+    japanese_system = dict(os.environ, LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8", LANGUAGE="ja")
     for script in ("first_lesson", "reload"):
         run = subprocess.run([native, "--headless", "--play", os.path.join(scenarios, script + ".play"),
-                              "--writable", writable, "--out", out_dir], capture_output=True, text=True, timeout=300)
+                              "--writable", writable, "--out", out_dir], capture_output=True, text=True, timeout=300,
+                             env=japanese_system)
         checks.check(run.returncode == 0, f"native: {script}.play", (run.stdout + run.stderr)[-1500:])
     files = {}
     for name in ("before.json", "after.json", "selling.png", "reloaded.png", "tower.png"):
@@ -420,6 +428,73 @@ def web_views(checks, base, out_dir):
         browser.close()
 
 
+def english_tables_hold_first_screens(texts_dir):
+    """Whether the English tables of the first screens' texts (layouts, tower) hold any text yet."""
+    for area in ("layouts", "tower"):
+        try:
+            with open(os.path.join(texts_dir, area + ".json"), encoding="utf-8") as f:
+                if json.load(f):
+                    return True
+        except (OSError, ValueError):
+            pass
+    return False
+
+
+def shown_texts(browser):
+    return [node["text"] for node, _ in visible_nodes(browser.evaluate("window.lanternhill.tree()")) if node.get("text")]
+
+
+def english_start(checks, base, out_dir, texts_dir):
+    """A new player whose browser speaks English: the game's language at the first start follows
+    navigator.language, and no Japanese is on the opening's and the tower's first texts."""
+    os.makedirs(out_dir, exist_ok=True)
+    browser = Browser(language="en-US")
+    try:
+        browser.as_phone()
+        browser.call("Page.enable")
+        browser.call("Runtime.enable")
+        browser.call("Page.navigate", url=base + "/play/")
+        browser.wait_for("window.lanternhill && window.lanternhill.steps && window.lanternhill.steps.splash", 120)
+        opening = wait_until(lambda: find(browser, "baseLayer"), 30)
+        time.sleep(1)
+        screens = {"opening": shown_texts(browser) if opening else []}
+        screenshot(browser, out_dir, "opening.png")
+        screen = Screen(browser)
+        # Through the opening and the prologue (skipped) into the tower, as first_lesson.play goes.
+        for _ in range(2):
+            touch(browser, *screen.point(320, 600))
+            time.sleep(0.5)
+        time.sleep(4.5)
+        skip = wait_until(lambda: find(browser, "btn_skip"), 10)
+        if skip:
+            touch(browser, *screen.centre(skip[0]))
+        tower = wait_until(lambda: find(browser, "fukidashiSprite"), 30)
+        time.sleep(1)
+        screens["tower"] = shown_texts(browser) if tower else []
+        screenshot(browser, out_dir, "tower.png")
+        checks.check(bool(opening) and bool(tower), "english: the opening and the tower in the live page")
+        state = browser.evaluate("({locale: window.lanternhill.systemLocale, language: window.lanternhill.language, "
+                                 "navigator: navigator.language})")
+        print(f"     english: {json.dumps(state)}")
+        checks.check(state["navigator"] == "en-US", "english: the browser says en-US", json.dumps(state))
+        if state["language"] != "en" and not english_tables_hold_first_screens(texts_dir):
+            # The game's first start does not ask for the system's language yet, and its English
+            # tables of the first screens are empty: nothing to check in English yet.
+            print("skip english: the English tables of the first screens are empty and the game speaks "
+                  f"{state['language']!r}; the first start's language and the screens' English are not checked")
+            return
+        checks.check(state["locale"] == "en-US" and state["language"] == "en",
+                     "english: the game asked the browser's language and speaks English", json.dumps(state))
+        for name, texts in screens.items():
+            bad = [t for t in texts if japanese(t)]
+            checks.check(bool(texts) and not bad, f"english: no Japanese on the {name}'s texts",
+                         json.dumps(bad or texts, ensure_ascii=False)[:600])
+        errors = browser.take_exceptions()
+        checks.check(not errors, "english: no uncaught error in the page", " / ".join(errors)[:1500])
+    finally:
+        browser.close()
+
+
 def frame_figures(checks, base, native_bench):
     """The 30-storey main scene's frame, the same program in the page and natively, one after the other."""
     run = subprocess.run([native_bench], capture_output=True, text=True, timeout=300)
@@ -560,6 +635,8 @@ def main():
                      "network: no secure context and no SharedArrayBuffer, and the game runs all the same",
                      json.dumps(network))
         web_views(checks, f"http://127.0.0.1:{port}", os.path.join(args.out, "web-views"))
+        english_start(checks, f"http://127.0.0.1:{port}", os.path.join(args.out, "english"),
+                      os.path.join(args.documents, "..", "text", "en"))
         if args.figures:
             live_figures(checks, f"http://127.0.0.1:{port}", args.out, args.native_bench)
     finally:
