@@ -12,6 +12,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 #include "platform/desktop/native/DesktopNativeBackend.h"
 
 namespace lh_test {
@@ -20,6 +21,18 @@ namespace {
 
 void captureLog(std::string_view line, void* context) {
     static_cast<std::vector<std::string>*>(context)->emplace_back(line);
+}
+
+constexpr const char* kLocaleVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+
+// The game's own language, its tables read from the source tree whatever roots the test sets later.
+void useJapanese() {
+    auto& files = engine::FileUtils::getInstance();
+    const std::vector<std::string> roots = files.getResourceRoots();
+    files.setResourceRoots({LH_TESTKIT_ASSETS_DIR});
+    std::string error;
+    if (!Texts::use(Language::Japanese, &error)) ADD_FAILURE() << "the Japanese texts: " << error;
+    files.setResourceRoots(roots);
 }
 
 void resetSingletons() {
@@ -76,6 +89,15 @@ void GameTestFixture::SetUp() {
     // Pictures a test looks at (a star over a sampled pixel) come out the same every run too.
     engine::effectsRandom().seed(20240510);
 
+    // A test starts in Japanese on a system that names no locale, whatever the machine running it
+    // speaks; a test of the first start's language sets the variables it needs.
+    savedLocale_.clear();
+    for (const char* name : kLocaleVariables) {
+        if (const char* value = std::getenv(name)) savedLocale_.emplace(name, value);
+        ::unsetenv(name);
+    }
+    useJapanese();
+
     resetSingletons();
     engine::SettingsStore::resetInstance();
     engine::FileUtils::getInstance().setWritablePath(dir_);
@@ -85,6 +107,15 @@ void GameTestFixture::SetUp() {
 
 void GameTestFixture::TearDown() {
     resetSingletons();
+    for (const char* name : kLocaleVariables) {
+        const auto saved = savedLocale_.find(name);
+        if (saved != savedLocale_.end()) {
+            ::setenv(name, saved->second.c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    useJapanese();
     engine::SettingsStore::resetInstance();
     engine::setLogSink(nullptr, nullptr);
     engine::setLogToStderr(true);

@@ -34,7 +34,8 @@ class EventRecorder {
 // A fresh game for every test: its own temporary writable directory (settings store and building
 // files inside), a virtual clock at a chosen local time and UTC offset, its random sources seeded,
 // the singletons reset, the desktop native backend installed (so notifications.jsonl and
-// analytics.jsonl can be read back) and the debug log captured.
+// analytics.jsonl can be read back), the debug log captured, and the texts in Japanese with the
+// locale variables (LC_ALL, LC_MESSAGES, LANG) unset; both are as they were again after the test.
 class GameTestFixture : public ::testing::Test {
   protected:
     static constexpr int kJapan = 9 * 3600;
@@ -65,6 +66,7 @@ class GameTestFixture : public ::testing::Test {
     std::string dir_;
     engine::VirtualClock* clock_ = nullptr;
     std::vector<std::string> logLines_;
+    std::map<std::string, std::string> savedLocale_;
 };
 
 }  // namespace lh_test

@@ -155,8 +155,21 @@ bool readTimeline(const rapidjson::Value& doc, TimelineData& out, Context& ctx) 
     return true;
 }
 
+std::string& languageFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// The file a layout name is read from: the language's own where it has one.
+std::string fileToRead(std::string_view name) {
+    std::string file = LayoutLoader::layoutFileFor(name);
+    if (languageFolder().empty()) return file;
+    std::string own = "layouts/" + languageFolder() + file.substr(std::string_view("layouts").size());
+    return FileUtils::getInstance().fullPathForFilename(own).empty() ? file : own;
+}
+
 std::optional<std::string> readLayoutText(std::string_view name, std::string& fileOut) {
-    fileOut = LayoutLoader::layoutFileFor(name);
+    fileOut = fileToRead(name);
     auto text = FileUtils::getInstance().getStringFromFile(fileOut);
     if (!text) logf("layout not found: %.*s (%s)", int(name.size()), name.data(), fileOut.c_str());
     return text;
@@ -182,7 +195,7 @@ RefPtr<Node> buildFromText(std::string_view json, Context& ctx);
 
 // Embedded layouts come back through here so that the nesting guard sees every file.
 RefPtr<Node> loadEmbedded(const std::string& name, Context& ctx) {
-    std::string file = LayoutLoader::layoutFileFor(name);
+    std::string file = fileToRead(name);
     if (ctx.depth >= kMaxDepth ||
         std::find(ctx.openFiles.begin(), ctx.openFiles.end(), file) != ctx.openFiles.end()) {
         ctx.fail("embedded layout \"" + name + "\" includes itself or nests too deep");
@@ -224,7 +237,25 @@ RefPtr<Node> buildFromText(std::string_view json, Context& ctx) {
     return root;
 }
 
+LayoutLoader::TextResolver& textResolver() {
+    static LayoutLoader::TextResolver resolver;
+    return resolver;
+}
+
 }  // namespace
+
+void LayoutLoader::setLanguageFolder(std::string folder) {
+    languageFolder() = std::move(folder);
+}
+
+void LayoutLoader::setTextResolver(TextResolver resolver) {
+    textResolver() = std::move(resolver);
+}
+
+std::string LayoutLoader::resolveText(std::string_view key) {
+    const auto& resolver = textResolver();
+    return resolver ? resolver(key) : std::string(key);
+}
 
 std::string LayoutLoader::layoutFileFor(std::string_view name) {
     std::string file(name);
@@ -266,7 +297,7 @@ std::shared_ptr<const TimelineData> LayoutLoader::timelineFromText(std::string_v
 RefPtr<Timeline> LayoutLoader::createTimeline(std::string_view name) {
     // Timelines are read once per file; every Timeline shares the parsed key frames.
     static std::map<std::string, std::shared_ptr<const TimelineData>, std::less<>> cache;
-    std::string file = layoutFileFor(name);
+    std::string file = fileToRead(name);
     std::string full = FileUtils::getInstance().fullPathForFilename(file);
     if (auto it = cache.find(full); !full.empty() && it != cache.end()) return Timeline::create(it->second);
     auto text = readLayoutText(name, file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,17 @@ namespace engine {
 // A bad file gives null and one log line naming the file and the member at fault.
 class LayoutLoader {
   public:
+    // Turns a text key of a layout ("textKey", "titleKey") into the text shown, at the moment the layout
+    // is built: the game gives its table of words, so a layout built after a change of language reads
+    // the new one. Without a resolver a key shows as itself.
+    using TextResolver = std::function<std::string(std::string_view key)>;
+    static void setTextResolver(TextResolver resolver);
+    static std::string resolveText(std::string_view key);
+
+    // Layouts of a language: "layouts/<folder>/X.json" is read instead of "layouts/X.json" where it
+    // exists (a word drawn letter by letter has other nodes in another language). Empty: the game's own.
+    static void setLanguageFolder(std::string folder);
+
     static std::string layoutFileFor(std::string_view name);
 
     static RefPtr<Node> createNode(std::string_view name);

@@ -77,6 +77,17 @@ bool LayoutNodeFactory::text(const rapidjson::Value& o, const char* key, std::st
     return true;
 }
 
+bool LayoutNodeFactory::shownText(const rapidjson::Value& o, const char* key, const char* byKey,
+                                  std::string& out) {
+    if (!o.HasMember(byKey)) return text(o, key, out);
+    if (o.HasMember(key))
+        return fail(std::string("\"") + key + "\" and \"" + byKey + "\" cannot both be given");
+    if (!o[byKey].IsString() || o[byKey].GetStringLength() == 0)
+        return fail(std::string("\"") + byKey + "\" must be a key");
+    out = LayoutLoader::resolveText(o[byKey].GetString());
+    return true;
+}
+
 bool LayoutNodeFactory::pair(const rapidjson::Value& o, const char* key, float& x, float& y) {
     if (!o.HasMember(key)) return true;
     const auto& v = o[key];
@@ -196,7 +207,7 @@ RefPtr<Node> LayoutNodeFactory::makeTyped(const std::string& type, const rapidjs
         Color4B titleColor{255, 255, 255, 255};
         bool touch = true, bright = true, enabled = true;
         if (!text(o, "normal", normal) || !text(o, "pressed", pressed) || !text(o, "disabled", disabled) ||
-            !text(o, "title", title) || !text(o, "titleFont", titleFont) ||
+            !shownText(o, "title", "titleKey", title) || !text(o, "titleFont", titleFont) ||
             !number(o, "titleSize", titleSize) || !color(o, "titleColor", titleColor) ||
             !boolean(o, "touchEnabled", touch) || !boolean(o, "bright", bright) ||
             !boolean(o, "enabled", enabled)) {
@@ -222,9 +233,9 @@ RefPtr<Node> LayoutNodeFactory::makeTyped(const std::string& type, const rapidjs
         std::string content, font = "HiraKakuProN-W3", h = "left", v = "top";
         float size = 20, areaW = 0, areaH = 0;
         Color4B textColor{255, 255, 255, 255};
-        if (!text(o, "text", content) || !text(o, "font", font) || !number(o, "fontSize", size) ||
-            !color(o, "textColor", textColor) || !text(o, "hAlign", h) || !text(o, "vAlign", v) ||
-            !pair(o, "areaSize", areaW, areaH)) {
+        if (!shownText(o, "text", "textKey", content) || !text(o, "font", font) ||
+            !number(o, "fontSize", size) || !color(o, "textColor", textColor) || !text(o, "hAlign", h) ||
+            !text(o, "vAlign", v) || !pair(o, "areaSize", areaW, areaH)) {
             return nullptr;
         }
         if (!(size > 0 && size <= kLargestFontSize)) {
@@ -269,7 +280,7 @@ RefPtr<Node> LayoutNodeFactory::makeTyped(const std::string& type, const rapidjs
     }
     if (type == "bmtext") {
         std::string content, fnt;
-        if (!text(o, "text", content) || !text(o, "fnt", fnt)) return nullptr;
+        if (!shownText(o, "text", "textKey", content) || !text(o, "fnt", fnt)) return nullptr;
         auto widget = ui::TextBMFont::create(content, fnt);
         if (!widget) fail("bitmap font \"" + fnt + "\" unavailable");
         return widget;

@@ -35,6 +35,8 @@ class LayoutNodeFactory {
     bool integer(const rapidjson::Value& o, const char* key, int& out);
     bool boolean(const rapidjson::Value& o, const char* key, bool& out);
     bool text(const rapidjson::Value& o, const char* key, std::string& out);
+    // A text given as it stands (`key`) or by a key of the game's words (`byKey`); not both.
+    bool shownText(const rapidjson::Value& o, const char* key, const char* byKey, std::string& out);
     bool pair(const rapidjson::Value& o, const char* key, float& x, float& y);
     bool color(const rapidjson::Value& o, const char* key, Color4B& out);
 

@@ -37,6 +37,19 @@ bool ensureTtf() {
     return true;
 }
 
+// The entry of a name: as written, then by its file name alone, either side.
+template <class Entries>
+const typename Entries::mapped_type* findEntry(const Entries& entries, std::string_view name) {
+    auto it = entries.find(name);
+    if (it == entries.end()) it = entries.find(baseName(name));
+    if (it == entries.end()) {
+        for (auto candidate = entries.begin(); candidate != entries.end(); ++candidate) {
+            if (baseName(candidate->first) == baseName(name)) it = candidate;
+        }
+    }
+    return it == entries.end() ? nullptr : &it->second;
+}
+
 }  // namespace
 
 FontRegistry& FontRegistry::getInstance() {
@@ -79,9 +92,35 @@ bool FontRegistry::loadMapping(std::string_view mappingFile) {
         }
     }
     if (doc.HasMember("default")) readEntry(doc["default"], default_);
+    languages_.clear();
+    if (doc.HasMember("languages") && doc["languages"].IsObject()) {
+        const auto& languages = doc["languages"];
+        for (rapidjson::SizeType i = 0; i < languages.MemberCount(); ++i) {
+            const auto& language = *(languages.MemberBegin() + i);
+            if (!language.value.IsObject()) continue;
+            LanguageFaces& faces = languages_[language.name.GetString()];
+            const auto& v = language.value;
+            if (v.HasMember("fonts") && v["fonts"].IsObject()) {
+                for (rapidjson::SizeType j = 0; j < v["fonts"].MemberCount(); ++j) {
+                    const auto& member = *(v["fonts"].MemberBegin() + j);
+                    Entry entry;
+                    if (readEntry(member.value, entry)) faces.mapping[member.name.GetString()] = entry;
+                }
+            }
+            Entry fallback;
+            if (v.HasMember("default") && readEntry(v["default"], fallback)) faces.fallback = fallback;
+        }
+    }
     resolved_.clear();
     refused_.clear();
+    languageResolved_.clear();
     return true;
+}
+
+void FontRegistry::useLanguage(std::string_view code) {
+    if (language_ == code) return;
+    language_ = std::string(code);
+    languageResolved_.clear();
 }
 
 void FontRegistry::setMapping(const std::string& name, const std::string& family, const std::string& style) {
@@ -149,18 +188,43 @@ std::optional<FontFace> FontRegistry::matchFamily(const std::string& family, con
 #endif
 
 std::optional<FontFace> FontRegistry::resolve(std::string_view name) {
+    if (auto face = resolveLanguage(name)) return face;
+    return resolveOwn(name);
+}
+
+std::optional<FontFace> FontRegistry::faceOf(const Entry& entry) {
+    if (!entry.file.empty()) {
+        std::string path = FileUtils::getInstance().fullPathForFilename(entry.file);
+        if (!path.empty()) return FontFace{path, entry.index};
+    }
+    if (!entry.family.empty()) return matchFamily(entry.family, entry.style);
+    return std::nullopt;
+}
+
+std::optional<FontFace> FontRegistry::resolveLanguage(std::string_view name) {
+    if (!mappingLoaded_) loadMapping();
+    if (language_.empty()) return std::nullopt;
+    if (auto it = languageResolved_.find(name); it != languageResolved_.end()) return it->second;
+    std::optional<FontFace> face;
+    if (auto faces = languages_.find(language_); faces != languages_.end()) {
+        const Entry* entry = findEntry(faces->second.mapping, name);
+        if (!entry && faces->second.fallback) entry = &*faces->second.fallback;
+        if (entry) face = faceOf(*entry);
+        // Not installed: the name's own face draws, as in the game's own language.
+        if (entry && !face)
+            logf("FontRegistry: no %s face %s %s for \"%.*s\"; its own face stands in", language_.c_str(),
+                 entry->family.c_str(), entry->style.c_str(), int(name.size()), name.data());
+    }
+    languageResolved_[std::string(name)] = face;
+    return face;
+}
+
+std::optional<FontFace> FontRegistry::resolveOwn(std::string_view name) {
     if (!mappingLoaded_) loadMapping();
     if (auto it = resolved_.find(name); it != resolved_.end()) return it->second;
     if (refused_.find(name) != refused_.end()) return std::nullopt;
 
-    auto it = mapping_.find(name);
-    if (it == mapping_.end()) it = mapping_.find(baseName(name));
-    if (it == mapping_.end()) {
-        for (auto candidate = mapping_.begin(); candidate != mapping_.end(); ++candidate) {
-            if (baseName(candidate->first) == baseName(name)) it = candidate;
-        }
-    }
-    const Entry* entry = it == mapping_.end() ? nullptr : &it->second;
+    const Entry* entry = findEntry(mapping_, name);
     std::optional<FontFace> face;
     bool missingFileLogged = false;
     if (entry && !entry->file.empty()) {
@@ -201,13 +265,22 @@ std::optional<FontFace> FontRegistry::resolve(std::string_view name) {
 TTF_Font* FontRegistry::font(std::string_view name, int pixelSize) {
     if (pixelSize <= 0 || !ensureTtf()) return nullptr;
     auto face = resolve(name);
-    if (!face) return nullptr;
-    std::string key = face->path + "#" + std::to_string(face->index);
+    return face ? open(*face, pixelSize) : nullptr;
+}
+
+TTF_Font* FontRegistry::fallbackFont(std::string_view name, int pixelSize) {
+    if (pixelSize <= 0 || !ensureTtf()) return nullptr;
+    auto face = resolveLanguage(name) ? resolveOwn(name) : resolveOwn("");
+    return face ? open(*face, pixelSize) : nullptr;
+}
+
+TTF_Font* FontRegistry::open(const FontFace& face, int pixelSize) {
+    std::string key = face.path + "#" + std::to_string(face.index);
     auto slot = std::make_pair(key, pixelSize);
     if (auto it = open_.find(slot); it != open_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(face->path.c_str(), pixelSize, face->index);
+    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
     if (!font) {
-        logf("FontRegistry: cannot open %s: %s", face->path.c_str(), TTF_GetError());
+        logf("FontRegistry: cannot open %s: %s", face.path.c_str(), TTF_GetError());
         return nullptr;
     }
     open_[slot] = font;

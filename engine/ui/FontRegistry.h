@@ -36,6 +36,16 @@ class FontRegistry {
     std::optional<FontFace> resolve(std::string_view name);
     // An open font for the name at a pixel size; null only when no font could be opened at all.
     TTF_Font* font(std::string_view name, int pixelSize);
+    // The font a label takes a glyph from when its own font lacks it: the name's own face while a
+    // language's face stands in for it, the default face otherwise.
+    TTF_Font* fallbackFont(std::string_view name, int pixelSize);
+
+    // The faces of a language ("en"): the mapping file's "languages" gives, per language, a face for
+    // each font name and a default ("en" maps every name to a rounded Latin face). While one is in use
+    // a name resolves to its language's face; an empty code, or a language the file does not name,
+    // gives every name its own face again. The faces are those of the mapping read or to be read.
+    void useLanguage(std::string_view code);
+    const std::string& language() const { return language_; }
     // Closes every open font (tests, renderer shutdown).
     void closeAll();
 
@@ -53,8 +63,22 @@ class FontRegistry {
         std::string file;
         int index = 0;
     };
+    struct LanguageFaces {
+        std::map<std::string, Entry, std::less<>> mapping;
+        std::optional<Entry> fallback;
+    };
+    // The name's own face (the mapping, the file, fontconfig, the default).
+    std::optional<FontFace> resolveOwn(std::string_view name);
+    // The face of the language in use for the name; empty when no language face stands in for it.
+    std::optional<FontFace> resolveLanguage(std::string_view name);
+    std::optional<FontFace> faceOf(const Entry& entry);
+    TTF_Font* open(const FontFace& face, int pixelSize);
+
     std::map<std::string, Entry, std::less<>> mapping_;
     Entry default_{"Noto Sans CJK JP", "Regular"};
+    std::map<std::string, LanguageFaces, std::less<>> languages_;
+    std::string language_;
+    std::map<std::string, std::optional<FontFace>, std::less<>> languageResolved_;
     bool mappingLoaded_ = false;
     std::map<std::string, FontFace, std::less<>> resolved_;
     // Font files refused (already logged): missing and mapped to no family.

@@ -106,7 +106,8 @@ TTF_Font* Label::primaryFont() const {
 }
 
 TTF_Font* Label::fallbackFont() const {
-    return FontRegistry::getInstance().font("", std::max(1, int(std::lround(fontSize_ * gGlyphScale))));
+    return FontRegistry::getInstance().fallbackFont(fontName_,
+                                                    std::max(1, int(std::lround(fontSize_ * gGlyphScale))));
 }
 
 int Label::measure(std::string_view text) const {

@@ -15,6 +15,7 @@
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
 #include "game/state/SavedGameGuard.h"
+#include "game/text/Texts.h"
 #include "game/tower/MainScene.h"
 
 namespace {
@@ -32,6 +33,19 @@ void wireAdDownloads() {
         };
         engine::HttpClient::getInstance()->send(std::move(request));
     });
+}
+
+// The words of the first screen: the language the player chose, or the system's at the first start.
+// Tables that cannot be read leave the game in Japanese, its own language.
+void useLaunchLanguage() {
+    const Language language =
+        DataManager::getInstance()->playerSettings().languageAtLaunch(NativeManager::getInstance()->systemLocale());
+    std::string error;
+    if (Texts::use(language, &error)) return;
+    engine::logf("the texts of \"%s\" cannot be read: %s", std::string(languageCode(language)).c_str(),
+                 error.c_str());
+    if (language != Language::Japanese && !Texts::use(Language::Japanese, &error))
+        engine::logf("the Japanese texts cannot be read: %s", error.c_str());
 }
 
 }  // namespace
@@ -68,6 +82,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // Before the tutorial rule and the configuration read the store, and before anything writes a floor.
     SavedGameGuard::checkAtLaunch();
+    useLaunchLanguage();
 
     AudioManager::getInstance()->setBgmVolume(0.5f);
     AudioManager::getInstance()->setSeVolume(1.0f);

@@ -1,7 +1,9 @@
 #include "game/app/LaunchResources.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/text/Texts.h"
 
 namespace launch_resources {
 
@@ -13,6 +15,9 @@ void installSearchPaths(const std::vector<std::string>& resourceRoots) {
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoots(resourceRoots);
     files.setSearchPaths({"artwork", "fonts", "sound", "StoryJson", files.getWritablePath()});
+    // Every screen asks its words from the tables; until a language is chosen they are the game's own.
+    if (std::string error; !Texts::use(Language::Japanese, &error))
+        engine::logf("launch: no texts: %s", error.c_str());
 }
 
 bool loadSpriteSheets() {

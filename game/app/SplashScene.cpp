@@ -18,6 +18,7 @@
 #include "game/state/DataManager.h"
 #include "game/state/SavedGameGuard.h"
 #include "game/story/OpeningLayer.h"
+#include "game/text/Texts.h"
 #include "game/tower/MainScene.h"
 
 namespace {
@@ -36,7 +37,7 @@ engine::HttpTimeouts requestTimeouts() {
     return t;
 }
 
-void showAlert(engine::Node* owner, AlertLayerButtonCount count, const char* text,
+void showAlert(engine::Node* owner, AlertLayerButtonCount count, const std::string& text,
                AlertLayer::ButtonCallback callback) {
     auto alert = AlertLayer::create(count);
     if (!alert) return;
@@ -45,6 +46,18 @@ void showAlert(engine::Node* owner, AlertLayerButtonCount count, const char* tex
 }
 
 }  // namespace
+
+const std::string& SplashScene::timeFailedText() {
+    return Texts::get("app.splash.time_failed");
+}
+
+const std::string& SplashScene::clockWrongText() {
+    return Texts::get("app.splash.clock_wrong");
+}
+
+const std::string& SplashScene::jsonFailedText() {
+    return Texts::get("app.splash.data_failed");
+}
 
 std::optional<double> SplashScene::serviceTime(std::string_view body) {
     rapidjson::Document doc;
@@ -119,7 +132,7 @@ void SplashScene::addTitle(const engine::Size& win) {
         title->setPosition(win.width / 2, win.height - 78);
         addChild(title, 1);
     }
-    if (auto tagline = engine::Label::createWithTTF("夜の街に、ランタンを灯そう", kTitleFont, 26)) {
+    if (auto tagline = engine::Label::createWithTTF(Texts::get("app.splash.tagline"), kTitleFont, 26)) {
         tagline->setName("txt_tagline");
         tagline->setTextColor({0xFF, 0xF2, 0xCC, 255});
         tagline->enableOutline({0x1B, 0x0F, 0x24, 255}, 3);
@@ -144,7 +157,7 @@ void SplashScene::startTimeRequest() {
 }
 
 void SplashScene::showTimeFailedAlert() {
-    showAlert(this, AlertLayerButtonCount::OneButton, kTimeFailedText,
+    showAlert(this, AlertLayerButtonCount::OneButton, timeFailedText(),
               [this](AlertLayerButtonType) { startTimeRequest(); });
 }
 
@@ -165,7 +178,7 @@ void SplashScene::onTimeRequestCompleted(engine::HttpClient*, const engine::Http
     }
     progressBar->runAction(engine::ScaleTo::create(0.2f, 0.5f, 1.0f));
     if (Utils::isDeviceClockOff(*st)) {
-        showAlert(this, AlertLayerButtonCount::NoButton, kClockWrongText, nullptr);
+        showAlert(this, AlertLayerButtonCount::NoButton, clockWrongText(), nullptr);
         return;
     }
     downloadJson();
@@ -206,7 +219,7 @@ void SplashScene::nextSceneCheck(float dt) {
                                       engine::CallFunc::create([this] { goToNextScene(); })}));
         return;
     }
-    showAlert(this, AlertLayerButtonCount::OneButton, kJsonFailedText,
+    showAlert(this, AlertLayerButtonCount::OneButton, jsonFailedText(),
               [this](AlertLayerButtonType) { downloadJson(); });
 }
 

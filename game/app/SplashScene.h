@@ -38,14 +38,10 @@ class SplashScene : public engine::LayerColor {
     bool isLoaded() const { return loaded; }
     engine::Sprite* getProgressBar() const { return progressBar.get(); }
 
-    // The texts of the three alerts.
-    static constexpr const char* kTimeFailedText =
-        "必要な情報のダウンロードに失敗しました\n再取得を開始します";
-    static constexpr const char* kClockWrongText =
-        "端末の時間がずれているようです。\u3000\n設定のアプリから時間を設定し直し、アプリのタスクを削除後起動"
-        "しなおしてください";
-    static constexpr const char* kJsonFailedText =
-        "必要なデータのダウンロードに失敗しました\n再習得を開始します";
+    // The texts of the three alerts, in the language in use.
+    static const std::string& timeFailedText();
+    static const std::string& clockWrongText();
+    static const std::string& jsonFailedText();
 
   private:
     void addTitle(const engine::Size& win);

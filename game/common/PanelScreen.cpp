@@ -11,7 +11,7 @@
 
 using namespace engine;
 
-Node* PanelScreen::initPanel(const char* layoutName) {
+Node* PanelScreen::initPanel(const char* name) {
     const Size window = Director::getInstance()->getVisibleSize();
     if (!LayerColor::init({0, 0, 0, 0}, window.width, window.height)) return nullptr;
     screenSize = window;
@@ -20,11 +20,10 @@ Node* PanelScreen::initPanel(const char* layoutName) {
     setAnchorPoint({0.5f, 0.5f});
     setIgnoreAnchorPointForPosition(true);
 
-    RefPtr<Node> layout = LayoutLoader::createNode(layoutName);
+    layoutName = name;
+    RefPtr<Node> layout = loadPanel();
     if (!layout) return nullptr;
-    Node* panel = layout.get();
-    layout->setAnchorPoint({0.5f, 0});
-    layout->setPosition(window.width * 0.5f, 102);
+    panel = layout.get();
     addChild(std::move(layout));
 
     if (RefPtr<Node> closeNode = LayoutLoader::createNode("closeButton.csb")) {
@@ -48,6 +47,25 @@ Node* PanelScreen::initPanel(const char* layoutName) {
         if (isBackKey(key)) closeWithAnimation();
     };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    return panel;
+}
+
+RefPtr<Node> PanelScreen::loadPanel() const {
+    RefPtr<Node> layout = LayoutLoader::createNode(layoutName);
+    if (!layout) return nullptr;
+    layout->setAnchorPoint({0.5f, 0});
+    layout->setPosition(getContentSize().width * 0.5f, 102);
+    return layout;
+}
+
+Node* PanelScreen::reloadPanel() {
+    RefPtr<Node> layout = loadPanel();
+    if (!layout) return nullptr;
+    const int z = panel ? panel->getLocalZOrder() : 0;
+    if (panel) removeChild(panel);
+    panel = layout.get();
+    // Beneath whatever the screen opened over its panel (the replay list).
+    addChild(std::move(layout), z);
     return panel;
 }
 

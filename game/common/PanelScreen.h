@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/ui/Widget.h"
 #include "game/common/BaseScene.h"
 
@@ -20,9 +22,17 @@ class PanelScreen : public BaseScene {
   protected:
     // Builds the screen around the layout and returns the layout; null when it cannot be loaded.
     engine::Node* initPanel(const char* layoutName);
+    // The panel's layout loaded afresh in the same place (its texts in the language now in use), the
+    // old one gone; the close button, the listeners and what the screen added over the panel stay.
+    // Returns the new layout, or null (the old one kept) when it cannot be loaded.
+    engine::Node* reloadPanel();
     // The close animation and then closeLayer(), once however often it is asked for.
     void closeWithAnimation();
 
   private:
+    engine::RefPtr<engine::Node> loadPanel() const;
+
+    std::string layoutName;
+    engine::Node* panel = nullptr;
     bool closing = false;
 };

@@ -13,6 +13,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "game/common/TowerPrompts.h"
 #include "game/state/TicketPrices.h"
+#include "game/text/Texts.h"
 
 namespace {
 
@@ -40,6 +41,13 @@ std::string Utils::formatNumber(long double x) {
         out.append(digits, i, 3);
     }
     return out;
+}
+
+std::string Utils::formatAmount(double x) {
+    if (Texts::language() == Language::English) return formatNumber(std::nearbyint(x));
+    char buffer[400];  // the widest double, whole
+    std::snprintf(buffer, sizeof buffer, "%.0f", x);
+    return buffer;
 }
 
 std::string Utils::time00String(double seconds) {

@@ -1,5 +1,7 @@
 #include "game/dialogs/AlertLayer.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventListenerKeyboard.h"
@@ -13,6 +15,7 @@
 #include "game/monetisation/ShareUtils.h"
 #include "game/services/AppConfig.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 using engine::ui::Button;
 using engine::ui::Widget;
@@ -55,6 +58,14 @@ bool AlertLayer::initCommon(const char* layoutName) {
     root->setName(kBaseNode);
     root->setAnchorPoint({0.5f, 0.5f});
     root->setPosition(win.width * 0.5f, win.height * 0.5f - 50.0f);
+    // The buttons' words in the language in use (the share prompt's network buttons are pictures).
+    const std::pair<const char*, const char*> titles[] = {{"Button_ok", "dialogs.alert.ok"},
+                                                          {"Button_cancel", "dialogs.alert.cancel"},
+                                                          {"Button_play", "dialogs.movie.play"}};
+    for (const auto& [name, key] : titles) {
+        auto* button = root->getChildByName<Button>(name);
+        if (button && !button->getTitleText().empty()) button->setTitleText(Texts::get(key));
+    }
     addChild(root);
     if (auto timeline = engine::LayoutLoader::createTimeline(layoutName)) {
         root->runAction(timeline);

@@ -11,9 +11,11 @@
 #include "game/common/Utils.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/AdNetworks.h"
+#include "game/monetisation/CountedText.h"
 #include "game/services/AppConfig.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 namespace {
 engine::RefPtr<AdUtils>& instance() {
@@ -214,9 +216,8 @@ void AdUtils::delayShowAlert(float /*dt*/) {
     if (DataManager::getInstance()->rewards().rewardMovie().isNotSaved()) {
         Utils::showMainSceneAlert(kNotSavedText);
     } else {
-        char text[96];
-        std::snprintf(text, sizeof text, "チケットを%d枚ゲット！！！", n);
-        Utils::showMainSceneAlert(text);
+        Utils::showMainSceneAlert(Texts::format(CountedText::keyFor("monetisation.movie.reward", n),
+                                                {{"count", CountedText::count(n)}}));
     }
     AudioManager::getInstance()->resumeAll();
 }

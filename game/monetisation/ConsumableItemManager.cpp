@@ -77,3 +77,13 @@ void ConsumableItemManager::addItem(const std::string& itemId, const std::string
     items.emplace(itemId,
                   std::make_shared<ConsumableItem>(ConsumableItem{itemId, title, description, price}));
 }
+
+void ConsumableItemManager::relabelItem(const std::string& itemId, const std::string& title,
+                                        const std::string& description, const std::string& price) {
+    auto known = items.find(itemId);
+    if (known == items.end()) {
+        addItem(itemId, title, description, price);
+        return;
+    }
+    *known->second = ConsumableItem{itemId, title, description, price};
+}

@@ -33,6 +33,10 @@ class ConsumableItemManager {
     // Keeps the first entry per id for the whole run: a later answer never changes a known product.
     void addItem(const std::string& itemId, const std::string& title, const std::string& description,
                  const std::string& price);
+    // A known product's words in another language (the same pack, so the same count in its title): its
+    // entry is rewritten in place, so the rows holding it show the new words. Unknown ids are added.
+    void relabelItem(const std::string& itemId, const std::string& title, const std::string& description,
+                     const std::string& price);
 
     const std::vector<std::string>& getProductIds() const { return productIds; }
     ConsumableItemPlatform* getPlatform() const { return platformImpl.get(); }

@@ -11,6 +11,7 @@
 #include "game/services/AppConfig.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 void PurchaseResultHandler::install() {
     std::vector<std::string> ids;
@@ -18,27 +19,38 @@ void PurchaseResultHandler::install() {
     ConsumableItemManager::getInstance()->init(ids, &PurchaseResultHandler::onPurchaseResult);
 }
 
-const char* PurchaseResultHandler::messageFor(PurchaseResult result) {
+std::string PurchaseResultHandler::messageFor(PurchaseResult result) {
     switch (result) {
         case PurchaseResult::USER_CANCEL:
-            return "課金がキャンセルされました";
+            return Texts::get("monetisation.purchase.cancelled");
         case PurchaseResult::PURCHASE_FAILURE:
-            return "支払いに失敗しました "
-                   "GooglePlayアプリのキャッシュの消去や登録されている支払情報を確認して下さい";
+            return Texts::get("monetisation.purchase.failed");
         case PurchaseResult::RESTORE_FAILURE:
-            return "リストアに失敗しました";
+            return Texts::get("monetisation.purchase.restore_failed");
         case PurchaseResult::UNKNOWN:
-            return "ファミリーリンク機能で購入許可を求めています。";
+            return Texts::get("monetisation.purchase.needs_approval");
         default:
             return "";
     }
 }
 
 int PurchaseResultHandler::ticketCountOfTitle(const std::string& title) {
-    // atoi's reading, but without its undefined overflow; a pack never takes tickets away.
+    // atoi's reading, but without its undefined overflow; a pack never takes tickets away. A store
+    // that writes the number the English way ("1,400 Tickets") sells 1,400 tickets, not 1.
     errno = 0;
-    const long n = std::strtol(title.c_str(), nullptr, 10);
+    char* end = nullptr;
+    long n = std::strtol(title.c_str(), &end, 10);
     if (n <= 0) return 0;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (errno != ERANGE && end[0] == ',' && digit(end[1]) && digit(end[2]) && digit(end[3]) &&
+           !digit(end[4])) {
+        if (n > (LONG_MAX - 999) / 1000) {
+            errno = ERANGE;
+            break;
+        }
+        n = n * 1000 + (end[1] - '0') * 100 + (end[2] - '0') * 10 + (end[3] - '0');
+        end += 4;
+    }
     if (errno == ERANGE || n > INT_MAX) return INT_MAX;
     return static_cast<int>(n);
 }
@@ -77,5 +89,6 @@ void PurchaseResultHandler::onPurchaseResult(PurchaseResult result, const std::s
         default:
             break;
     }
-    if (const char* message = messageFor(result); *message != '\0') Utils::showMainSceneAlert(message);
+    if (std::string message = messageFor(result); !message.empty())
+        Utils::showMainSceneAlert(std::move(message));
 }

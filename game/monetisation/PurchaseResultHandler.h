@@ -14,8 +14,9 @@ class PurchaseResultHandler {
     static void onPurchaseResult(PurchaseResult result, const std::string& itemId);
 
     // The alert text for a result; "" when the player is not told anything.
-    static const char* messageFor(PurchaseResult result);
-    // The pack size is the leading integer of the store title ("120枚" grants 120, "Gold" grants 0).
+    static std::string messageFor(PurchaseResult result);
+    // The pack size is the leading integer of the store title ("120枚" grants 120, "1,400 Tickets"
+    // 1400, "Gold" 0).
     static int ticketCountOfTitle(const std::string& title);
     // The leading number of the price text, 0 when it does not start with one.
     static double priceOfText(const std::string& price);

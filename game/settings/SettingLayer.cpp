@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/common/ActionAnimation.h"
 #include "game/common/AudioManager.h"
+#include "game/common/GameText.h"
 #include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/services/AppConfig.h"
@@ -16,6 +17,7 @@
 #include "game/settings/SettingScreens.h"
 #include "game/state/DataManager.h"
 #include "game/state/VerbResult.h"
+#include "game/text/Texts.h"
 
 using namespace engine;
 using engine::ui::Button;
@@ -24,6 +26,10 @@ using engine::ui::Widget;
 namespace {
 
 constexpr const char* kLayout = "Layer_setting.csb";
+// In the panel's layout: the language row between the review button and the story buttons.
+constexpr float kLanguageRowY = 180;
+constexpr float kStoryButtonsY = 92;
+constexpr engine::Size kLanguageButtonSize{176, 60};
 
 DataManager& data() {
     return *DataManager::getInstance();
@@ -42,13 +48,26 @@ RefPtr<SettingLayer> SettingLayer::create() {
 bool SettingLayer::init() {
     Node* layout = initPanel(kLayout);
     if (!layout) return false;
+    fill(*layout);
+    return true;
+}
 
-    notiOnButton = attach(*layout, "Button_Noti_on", &SettingLayer::notiCallback);
-    notiOffButton = attach(*layout, "Button_Noti_off", &SettingLayer::notiCallback);
-    bgmOnButton = attach(*layout, "Button_BGM_on", &SettingLayer::bgmCallback);
-    bgmOffButton = attach(*layout, "Button_BGM_off", &SettingLayer::bgmCallback);
-    seOnButton = attach(*layout, "Button_SE_on", &SettingLayer::seCallback);
-    seOffButton = attach(*layout, "Button_SE_off", &SettingLayer::seCallback);
+void SettingLayer::fill(Node& layout) {
+    // The language row takes the room above the two story buttons, which move down towards the
+    // panel's edge.
+    for (const char* name : {"Button_howto", "Button_storyplayback"})
+        if (Node* below = layout.findChildByName(name)) below->setPositionY(kStoryButtonsY);
+    const float middle = layout.getContentSize().width * 0.5f;
+    const float apart = kLanguageButtonSize.width * 0.5f + 8;
+    addLanguageButton(layout, Language::Japanese, middle - apart);
+    addLanguageButton(layout, Language::English, middle + apart);
+
+    notiOnButton = attach(layout, "Button_Noti_on", &SettingLayer::notiCallback);
+    notiOffButton = attach(layout, "Button_Noti_off", &SettingLayer::notiCallback);
+    bgmOnButton = attach(layout, "Button_BGM_on", &SettingLayer::bgmCallback);
+    bgmOffButton = attach(layout, "Button_BGM_off", &SettingLayer::bgmCallback);
+    seOnButton = attach(layout, "Button_SE_on", &SettingLayer::seCallback);
+    seOffButton = attach(layout, "Button_SE_off", &SettingLayer::seCallback);
     for (Button* on : {notiOnButton, bgmOnButton, seOnButton})
         if (on) on->setTag(kOnTag);
     for (Button* off : {notiOffButton, bgmOffButton, seOffButton})
@@ -58,14 +77,35 @@ bool SettingLayer::init() {
     showSwitch(bgmOnButton, bgmOffButton, switches.music());
     showSwitch(seOnButton, seOffButton, switches.soundEffects());
 
-    if (Button* review = attach(*layout, "Button_review", &SettingLayer::reviewCallback);
+    if (Button* review = attach(layout, "Button_review", &SettingLayer::reviewCallback);
         review && data().getIsReview()) {
         review->setBright(false);
         review->setTouchEnabled(false);
     }
-    attach(*layout, "Button_howto", &SettingLayer::howtoCallback);
-    attach(*layout, "Button_storyplayback", &SettingLayer::playBackCallback);
-    return true;
+    attach(layout, "Button_howto", &SettingLayer::howtoCallback);
+    attach(layout, "Button_storyplayback", &SettingLayer::playBackCallback);
+}
+
+void SettingLayer::addLanguageButton(Node& layout, Language language, float x) {
+    const bool inUse = Texts::language() == language;
+    // The language in use is lit red like the screen's main button; the other waits in gold.
+    auto button = Button::create(inUse ? "cmn_btn_red_normal.png" : "cmn_btn_gold_normal.png",
+                                 inUse ? "cmn_btn_red_pressed.png" : "cmn_btn_gold_pressed.png", {},
+                                 engine::ui::TextureResType::PLIST);
+    if (!button) return;
+    button->setName(language == Language::English ? kEnglishButton : kJapaneseButton);
+    button->setTag(static_cast<int>(language));
+    button->setContentSize(kLanguageButtonSize);
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(x, kLanguageRowY);
+    button->setTitleFontSize(26);
+    button->setTitleText(std::string(languageOwnName(language)));
+    button->setTitleColor(inUse ? Color3B::white() : Color3B{92, 52, 16});
+    if (inUse) GameText::addShadow(button->getTitleLabel());
+    button->setTouchEnabled(true);
+    button->addTouchEventListener(
+        [this](Ref* sender, Widget::TouchEventType type) { languageCallback(sender, type); });
+    layout.addChild(std::move(button));
 }
 
 Button* SettingLayer::attach(Node& layout, const char* name, Handler handler) {
@@ -172,6 +212,23 @@ void SettingLayer::playBackCallback(Ref* sender, Widget::TouchEventType type) {
                                shown->runAction(ActionAnimation::openAnimation());
                            }
                            track("playBack", "Push");
+                       },
+                       {.owner = this});
+}
+
+void SettingLayer::languageCallback(Ref* sender, Widget::TouchEventType type) {
+    PressButton::press(sender, type,
+                       [this](Button& tapped) {
+                           const auto language = static_cast<Language>(tapped.getTag());
+                           if (language == Texts::language()) return;
+                           const VerbResult chosen = data().playerSettings().chooseLanguage(language);
+                           if (chosen.isNotSaved()) Utils::showMainSceneAlert(kNotSavedText);
+                           if (!chosen.isDone()) return;
+                           track("language", std::string(languageCode(language)).c_str());
+                           // Everything on screen takes the new words: this panel built again as it
+                           // stands, the tower behind redrawn.
+                           if (Node* layout = reloadPanel()) fill(*layout);
+                           data().changes().publish(change::TowerReload{});
                        },
                        {.owner = this});
 }

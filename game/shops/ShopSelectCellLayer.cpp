@@ -1,6 +1,6 @@
 #include "game/shops/ShopSelectCellLayer.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <variant>
@@ -18,17 +18,15 @@
 #include "game/common/AudioManager.h"
 #include "game/common/GameText.h"
 #include "game/common/PressButton.h"
+#include "game/common/Utils.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 using engine::ui::Widget;
 
 namespace {
 
-std::string priceText(double price) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", price);
-    return buffer;
-}
+constexpr float kPriceScale = 0.7f;
 
 }  // namespace
 
@@ -107,7 +105,7 @@ bool ShopSelectCellLayer::init(int rowIndex, Chosen chosen) {
         engine::log("ShopSelectCellLayer: the row layout lacks shop_icon, storename or money");
         return false;
     }
-    money->setString(priceText(info.price));
+    money->setString(Utils::formatAmount(info.price));
 
     if (unlocked) {
         money->setVisible(false);
@@ -116,15 +114,22 @@ bool ShopSelectCellLayer::init(int rowIndex, Chosen chosen) {
             engine::LabelBMFont::create("000", "bitmapfont2-export.fnt", engine::TextHAlignment::RIGHT);
         if (price) {
             price->setName("priceLabel");
-            price->setPosition(getContentSize().width - 190, 40);
-            price->setScale(0.7f);
+            const float right = getContentSize().width - 190;
+            price->setPosition(right, 40);
             price->setAnchorPoint({1, 0});
-            price->setString(priceText(info.price));
+            price->setString(Utils::formatAmount(info.price));
+            // A long price (the top shops', with English commas) shrinks to end before the coin, where
+            // the layout's own price text begins.
+            const float left =
+                convertToNodeSpace(money->getParent()->convertToWorldSpace(money->getPosition())).x;
+            const float wide = price->getContentSize().width;
+            price->setScale(wide > 0 ? std::min(kPriceScale, (right - left) / wide) : kPriceScale);
             priceLabel = price.get();
             addChild(price);
         }
         // A tag over the build button, between it and the row's top edge.
-        auto lesson = engine::Label::createWithTTF(kLessonPaysText, "fonts/FOT-RodinNTLGPro-B.ttf", 20);
+        auto lesson =
+            engine::Label::createWithTTF(Texts::get(kLessonPaysKey), "fonts/FOT-RodinNTLGPro-B.ttf", 20);
         lesson->setName("lessonPays");
         lesson->setAnchorPoint({0.5f, 0});
         const engine::Size button = buyButton ? buyButton->getContentSize() : engine::Size{};

@@ -17,12 +17,12 @@ class Button;
 
 // One row of the shop-type list: the type's icon, name and opening price with a build button, or a
 // locked row with the name and price hidden. A price the player cannot pay shows greyed, one the
-// running lesson pays for says so ("レッスン中は無料"); both follow the wallet while the row is shown.
+// running lesson pays for says so (kLessonPaysKey); both follow the wallet while the row is shown.
 // The row only reports the chosen type to whoever made it; the screen does the purchase.
 class ShopSelectCellLayer : public engine::LayerColor {
   public:
     static constexpr float kHeight = 160;
-    static constexpr const char* kLessonPaysText = "レッスン中は無料";
+    static constexpr const char* kLessonPaysKey = "shops.select.lesson_pays";
 
     using Chosen = std::function<void(ShopType)>;
     static engine::RefPtr<ShopSelectCellLayer> create(int index, Chosen onChosen = {});

@@ -17,6 +17,7 @@
 #include "game/services/NativeManager.h"
 #include "game/shops/ShopSelectCellLayer.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 using engine::ui::Widget;
 
@@ -131,7 +132,7 @@ void ShopSelectScene::onEnter() {
     NativeManager::getInstance()->gaiScreenTracker("ShopSelect");
 }
 
-void ShopSelectScene::showAlert(const char* text) {
+void ShopSelectScene::showAlert(const std::string& text) {
     if (auto alert = AlertLayer::create(AlertLayerButtonCount::OneButton)) {
         AlertLayer* shown = alert.get();
         addChild(alert, 10);
@@ -159,7 +160,7 @@ void ShopSelectScene::onShopChosen(ShopType type) {
     } else if (result.isNotSaved()) {
         showAlert(kNotSavedText);
     } else if (result.refusal == Refusal::NotEnoughCoins) {
-        showAlert("所持金が足りません");
+        showAlert(Texts::get("common.alert.no_coins"));
         trackBuy("NotType = %d", shop.type);
     }
 }

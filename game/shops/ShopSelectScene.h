@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Scene.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
@@ -36,7 +38,7 @@ class ShopSelectScene : public BaseScene,
 
   private:
     void onShopChosen(ShopType type);
-    void showAlert(const char* text);
+    void showAlert(const std::string& text);
 
     float width = 0;
     float height = 0;

@@ -27,6 +27,7 @@
 #include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 using engine::ui::Button;
 using engine::ui::Widget;
@@ -34,7 +35,6 @@ using engine::ui::Widget;
 namespace {
 
 constexpr const char* kFont = "bitmapfont2-export.fnt";
-constexpr const char* kTicketShortage = "チケットが足りません チケット購入画面に遷移しますか？";
 // The level-up price: its own gold while it can be paid, the grey of the disabled button while not.
 constexpr engine::Color4B kPriceInReach{255, 224, 138, 255};
 constexpr engine::Color4B kPriceOutOfReach{167, 163, 191, 255};
@@ -49,12 +49,6 @@ DataManager& data() {
 
 bool tutorialFinished() {
     return data().tutorial().isFinished();
-}
-
-std::string format0f(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    return buffer;
 }
 
 engine::ui::Text* textChild(engine::Node* parent, const char* name) {
@@ -122,9 +116,9 @@ bool StockingListLayer::init(Shop floorShop) {
     checkStockingType();
 
     const ShopInfo info = shopInfo();
-    char title[160];
-    std::snprintf(title, sizeof title, "%s LV.%d", info.name.c_str(), shop.level + 1);
-    setShadowedText(stockNode, "txt_floorname", title);
+    setShadowedText(
+        stockNode, "txt_floorname",
+        Texts::format("shops.stock.title", {{"shop", info.name}, {"level", std::to_string(shop.level + 1)}}));
     for (int k = 1; k <= 3; ++k) {
         if (engine::Node* star = stockNode->findChildByName("level_star" + std::to_string(k)))
             star->setVisible(k <= shop.level + 1);
@@ -376,8 +370,8 @@ void StockingListLayer::setNotUseButtonValue(int index) {
         icon->stopAllActions();
     }
     const Stocking stocking = data().getStocking(shop.type, static_cast<StockingType>(index + 1));
-    setShadowedText(button, "txt_qty", format0f(stocking.consumedTime));
-    setShadowedText(button, "txt_money", format0f(stocking.revenueValue));
+    setShadowedText(button, "txt_qty", Utils::formatAmount(stocking.consumedTime));
+    setShadowedText(button, "txt_money", Utils::formatAmount(stocking.revenueValue));
     setShadowedText(button, "txt_orderTime", Utils::time00String(stocking.orderTime));
     button->setEnabled(false);
     button->setOpacity(102);
@@ -394,8 +388,8 @@ void StockingListLayer::setNormalButtonValue(int index) {
         button->setAnchorPoint(icon->getAnchorPoint());
     }
     const Stocking stocking = data().getStocking(shop.type, static_cast<StockingType>(index + 1));
-    replaceText(button, "txt_qty", format0f(stocking.consumedTime), 2, -1, 0.56f, 0.6f);
-    replaceText(button, "txt_money", format0f(stocking.revenueValue), 2, 1, 0.6f, 0.6f);
+    replaceText(button, "txt_qty", Utils::formatAmount(stocking.consumedTime), 2, -1, 0.56f, 0.6f);
+    replaceText(button, "txt_money", Utils::formatAmount(stocking.revenueValue), 2, 1, 0.6f, 0.6f);
     replaceText(button, "txt_orderTime", Utils::time00String(stocking.orderTime), 2, 0, 0.56f, 0.6f);
     button->setTouchEnabled(true);
     button->addTouchEventListener(
@@ -480,7 +474,7 @@ void StockingListLayer::setStockingButtonValue(int index) {
     if (!button) return;
     lightItemIcon(index, ActionAnimation::hiBigSmallAnimation());
     const double remaining = remainingSaleTime();
-    const std::string left = format0f(remaining);
+    const std::string left = Utils::formatAmount(remaining);
     activeLine.button = button;
     const float scale = left.size() > 4 ? 0.53f : 0.57f;
     activeLine.timeLabel = replaceText(button, "txt_lastqty", left, 4, 1, scale, scale);
@@ -517,7 +511,7 @@ void StockingListLayer::onSellingTick() {
         checkStockingType();
         return;
     }
-    if (activeLine.timeLabel) activeLine.timeLabel->setString(format0f(remaining));
+    if (activeLine.timeLabel) activeLine.timeLabel->setString(Utils::formatAmount(remaining));
     ticketCost = Utils::getShopTicketCountForTime(shop.type, remaining);
     ticketLabelLengthCheck();
     if (activeLine.button) placeTicketLabel(activeLine.button, activeLine.ticketLabel);
@@ -713,7 +707,7 @@ void StockingListLayer::showTicketShortageAlert() {
     if (auto alert = AlertLayer::create(AlertLayerButtonCount::TwoButtons)) {
         AlertLayer* raw = alert.get();
         addChild(std::move(alert), 10);
-        raw->showAlert(kTicketShortage, [this](AlertLayerButtonType answer) {
+        raw->showAlert(Texts::get("common.alert.ticket_shortage"), [this](AlertLayerButtonType answer) {
             if (answer == AlertLayerButtonType::OK) closeAnimation(true);
         });
     }
@@ -736,14 +730,15 @@ void StockingListLayer::levelUpStart() {
     if (result.isNotSaved()) {
         showOneButtonAlert(kNotSavedText);
     } else if (result.refusal == Refusal::NotEnoughCoins) {
-        char text[160];
-        std::snprintf(text, sizeof text, "次のレベルアップにはあと%.0fコイン足りません",
-                      price - data().getMoneyInHand());
-        showOneButtonAlert(text);
+        const std::string shortfall = Utils::formatAmount(price - data().getMoneyInHand());
+        showOneButtonAlert(
+            Texts::format(shortfall == "1" ? "shops.stock.levelup_short_one" : "shops.stock.levelup_short",
+                          {{"coins", shortfall}}));
     } else if (result.refusal == Refusal::MaxLevel) {
-        showOneButtonAlert("このお店は最大レベルに到達しています");
+        showOneButtonAlert(Texts::get("shops.stock.max_level"));
     } else if (result.isRefused()) {
-        showOneButtonAlert(shop.state == LevelingUp ? "レベルアップ中" : "仕入れ商品がセットされています");
+        showOneButtonAlert(
+            Texts::get(shop.state == LevelingUp ? "shops.stock.leveling_up" : "shops.stock.stock_in"));
     } else {
         removeChildByName("fingerNode");
         closeAnimation(false);
@@ -756,7 +751,7 @@ void StockingListLayer::breakButtonCallback(engine::Ref* sender, Widget::TouchEv
         if (auto alert = AlertLayer::create(AlertLayerButtonCount::TwoButtons)) {
             AlertLayer* raw = alert.get();
             addChild(std::move(alert), 10);
-            raw->showAlert("このショップを解体してもよろしいですか?", [this](AlertLayerButtonType answer) {
+            raw->showAlert(Texts::get("shops.stock.demolish"), [this](AlertLayerButtonType answer) {
                 char label[200];
                 std::snprintf(label, sizeof label, "%s rank=%d", shopInfo().name.c_str(), shop.floor);
                 if (answer != AlertLayerButtonType::OK) {

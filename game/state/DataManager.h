@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -20,6 +21,7 @@
 #include "game/state/ShopBook.h"
 #include "game/state/TutorialStage.h"
 #include "game/state/VerbResult.h"
+#include "game/text/Language.h"
 
 namespace engine {
 class SettingsStore;
@@ -160,8 +162,10 @@ class DataManager {
     double getShopLevelUpTime(Shop shop);
     Stocking getStocking(ShopType type, StockingType line);
     Stocking getStocking(Shop shop);
-    // Slot t−1 holds shop type t; slots the document did not fill are empty.
-    const std::array<ShopInfo, kShopTypeCount>& getShopInfos() const { return shopInfos_; }
+    // Slot t−1 holds shop type t; slots the document did not fill are empty. The shops' and items' names
+    // are in the language in use: the master data's own in Japanese, the game's table's in English (the
+    // master data's where the table has none). Good until the language or the document changes.
+    const std::array<ShopInfo, kShopTypeCount>& getShopInfos() const;
     double getAddFloorPrice();
     double getAddFloorTime();
     double getAddFloorTimePerTicket() const { return config_.addFloorTimePerTicket; }
@@ -247,6 +251,14 @@ class DataManager {
     bool getIsFeaverMode() const { return fever_.isOn(); }
     int getFeverTimeNowCount() const { return fever_.secondsCounted(); }
     void addNewsString(std::string text);
+    // A ticker line by text key, with the floor as shown ("5F") and the shop it names (ShopTypeNone:
+    // none); newsText gives it in the language in use, so a line waiting to be shown can follow a
+    // change of language.
+    void addNews(std::string_view key, int floor, ShopType shop = ShopTypeNone);
+    std::string newsText(const change::News& news) const;
+    // Sends the notifications of every phase still running again, in the language in use (each under
+    // its floor's tag, which replaces the one sent before).
+    void resendNotifications();
     void setDelayReload(float delay);
     void cancelDelayReload() { reloadPending_ = false; }
     void delayReload(float dt);
@@ -297,14 +309,20 @@ class DataManager {
     void takePayment(const Payment& payment, double sign);
     const ShopInfo* shopInfo(ShopType type) const;
     const Stocking* stocking(ShopType type, StockingType line) const;
+    // The master data's names (Japanese): the analytics labels.
     std::string shopName(ShopType type) const;
     std::string stockName(const Shop& shop) const;
+    // The shop's name as the player reads it.
+    std::string shownShopName(ShopType type) const;
     void notify(const std::string& text, double fireTime, int floor);
     void track(const char* category, const char* action, const std::string& label);
 
     engine::TargetId timerTarget_;
     GameConfig config_;
     std::array<ShopInfo, kShopTypeCount> shopInfos_{};
+    // shopInfos_ with the names of shownLanguage_ (not Japanese), made when first asked for.
+    mutable std::array<ShopInfo, kShopTypeCount> shownInfos_{};
+    mutable std::optional<Language> shownLanguage_;
     double totalSales_ = 0;
     std::string rankNameCache_;
     bool reloadPending_ = false;

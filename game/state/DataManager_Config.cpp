@@ -8,6 +8,8 @@
 #include "game/state/SaveUnit.h"
 #include "game/state/StateEngine.h"
 #include "game/state/StoreKeys.h"
+#include "game/state/TowerFloors.h"
+#include "game/text/Texts.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ int positiveOr10(int tickets) {
 }  // namespace
 
 bool DataManager::perseJsonData(std::string text) {
-    rankNameCache_ = getRankName();
+    rankNameCache_ = TowerFloors(*this).rankLabel();
     std::string source = !text.empty() ? std::move(text) : getJsonText();
     if (source.empty()) {
         engine::log("JsonNotString");
@@ -57,6 +59,7 @@ void DataManager::applyConfig(GameConfig config) {
     std::vector<ShopInfo> shops = std::move(config.shopInfos);
     config.shopInfos.clear();
     for (size_t j = 0; j < shops.size() && j < shopInfos_.size(); ++j) shopInfos_[j] = std::move(shops[j]);
+    shownLanguage_.reset();
     config_ = std::move(config);
     // The floor tables are read while the starting floors are added, so they are in place first.
     if (getNowBuildingMaxRank() == 0 && !store().getBoolForKey(store_keys::kNewGameStarted, false)) {
@@ -106,6 +109,44 @@ const Stocking* DataManager::stocking(ShopType type, StockingType line) const {
     return &info->stockings[line - 1];
 }
 
+namespace {
+
+// The table's text of a key, or the master data's name when the table has none.
+std::string tableNameOr(const std::string& key, const std::string& masterName) {
+    return Texts::table().has(key) ? Texts::get(key) : masterName;
+}
+
+std::string shopNameKey(int type) {
+    return "state.shop." + std::to_string(type) + ".name";
+}
+
+}  // namespace
+
+const std::array<ShopInfo, kShopTypeCount>& DataManager::getShopInfos() const {
+    const Language language = Texts::language();
+    if (language == Language::Japanese) return shopInfos_;
+    if (shownLanguage_ != language) {
+        shownInfos_ = shopInfos_;
+        for (int t = 1; t <= kShopTypeCount; ++t) {
+            ShopInfo& info = shownInfos_[t - 1];
+            if (info.name.empty()) continue;  // a slot the document did not fill
+            info.name = tableNameOr(shopNameKey(t), info.name);
+            for (size_t line = 0; line < info.stockings.size(); ++line) {
+                Stocking& stock = info.stockings[line];
+                const std::string key = "state.shop." + std::to_string(t) + ".stock" + std::to_string(line + 1);
+                stock.name = tableNameOr(key, stock.name);
+            }
+        }
+        shownLanguage_ = language;
+    }
+    return shownInfos_;
+}
+
+std::string DataManager::shownShopName(ShopType type) const {
+    if (type < 1 || type > kShopTypeCount) return {};
+    return getShopInfos()[type - 1].name;
+}
+
 std::string DataManager::shopName(ShopType type) const {
     const ShopInfo* info = shopInfo(type);
     return info ? info->name : std::string();
@@ -137,8 +178,8 @@ double DataManager::getShopLevelUpTime(Shop shop) {
 }
 
 Stocking DataManager::getStocking(ShopType type, StockingType line) {
-    const Stocking* s = stocking(type, line);
-    return s ? *s : Stocking{};
+    if (!stocking(type, line)) return {};
+    return getShopInfos()[type - 1].stockings[line - 1];
 }
 
 Stocking DataManager::getStocking(Shop shop) {

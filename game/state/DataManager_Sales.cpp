@@ -7,6 +7,7 @@
 #include "game/state/DataManager.h"
 #include "game/state/SalesClock.h"
 #include "game/state/StateEngine.h"
+#include "game/text/Texts.h"
 
 void DataManager::updateTotalSales(float /*dt*/) {
     // Every call is one second of the clock, however late the timer fired (SalesClock).
@@ -29,6 +30,18 @@ std::optional<DataManager::AwaySales> DataManager::takeAwaySales() {
 void DataManager::addNewsString(std::string text) {
     if (getTutorialType() != TutorialEnd) return;
     changes_.publish(change::News{std::move(text)});
+}
+
+void DataManager::addNews(std::string_view key, int floor, ShopType shop) {
+    if (getTutorialType() != TutorialEnd) return;
+    change::News news{{}, std::string(key), floor, shop};
+    news.text = newsText(news);
+    changes_.publish(std::move(news));
+}
+
+std::string DataManager::newsText(const change::News& news) const {
+    if (news.key.empty()) return news.text;
+    return Texts::format(news.key, {{"floor", std::to_string(news.floor)}, {"shop", shownShopName(news.shop)}});
 }
 
 void DataManager::setDelayReload(float delay) {

@@ -1,10 +1,12 @@
 // DataManager: the floors' building files and the entry points of the shops' verbs and transitions.
+#include "engine/base/Clock.h"
 #include "game/services/NativeManager.h"
 #include "game/state/BuildingFiles.h"
 #include "game/state/DataManager.h"
 #include "game/state/FloorRecords.h"
 #include "game/state/ShopBook.h"
 #include "game/state/ShopLifecycle.h"
+#include "game/state/TowerFloors.h"
 
 // --- Building files ---
 
@@ -50,6 +52,14 @@ Shop DataManager::getEmptyShop() {
 void DataManager::notify(const std::string& text, double fireTime, int floor) {
     if (!getIsNoti()) return;
     NativeManager::getInstance()->setLocalPush(text.c_str(), fireTime, floor);
+}
+
+void DataManager::resendNotifications() {
+    if (!getIsNoti()) return;
+    const double now = engine::clock().nowPrecise();
+    ShopLifecycle lifecycle(*this);
+    for (const Shop& shop : getShopList()) lifecycle.notifyPhaseEnd(shop, now);
+    TowerFloors(*this).notifyConstructionEnd(now);
 }
 
 void DataManager::track(const char* category, const char* action, const std::string& label) {

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 
 #include "game/state/DataManager.h"
 #include "game/state/SaveUnit.h"
+#include "game/state/StoreKeys.h"
+#include "game/text/Texts.h"
 
 bool PlayerSettings::music() const {
     return dm_.getIsBGM();
@@ -83,4 +86,37 @@ VerbResult PlayerSettings::saveSound(bool muted, float musicVolume, float effect
     store.setFloatForKey("bgm_volume", musicVolume);
     store.setFloatForKey("se_volume", effectsVolume);
     return unit.commit();
+}
+
+std::optional<Language> PlayerSettings::language() const {
+    return languageFromCode(DataManager::getDefaultUD()->getStringForKey(store_keys::kLanguage, ""));
+}
+
+VerbResult PlayerSettings::saveLanguage(Language language) {
+    SaveUnit unit(dm_);
+    DataManager::getDefaultUD()->setStringForKey(store_keys::kLanguage, std::string(languageCode(language)));
+    return unit.commit();
+}
+
+VerbResult PlayerSettings::chooseLanguage(Language language) {
+    const VerbResult saved = saveLanguage(language);
+    if (!saved.isDone()) return saved;
+    std::string error;
+    if (!Texts::use(language, &error)) {
+        engine::logf("the chosen language's texts cannot be read: %s", error.c_str());
+        return saved;
+    }
+    dm_.resendNotifications();
+    return saved;
+}
+
+Language PlayerSettings::languageAtLaunch(std::string_view systemLocale) {
+    if (const auto saved = language()) return *saved;
+    engine::SettingsStore& store = *DataManager::getDefaultUD();
+    const bool playedBefore = dm_.getNowBuildingMaxRank() > 0 || openingSeen() ||
+                              store.getBoolForKey(store_keys::kNewGameStarted, false);
+    const Language settled = playedBefore ? Language::Japanese : languageForLocale(systemLocale);
+    if (const VerbResult saved = saveLanguage(settled); !saved.isDone())
+        engine::logf("the language of the first start was not saved (%s)", saved.cause.c_str());
+    return settled;
 }

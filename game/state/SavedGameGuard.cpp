@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ SavedGameGuard::Notice SavedGameGuard::takeNotice() {
 const char* SavedGameGuard::alertText(Notice notice) {
     switch (notice) {
         case Notice::DamagedStartedAnew:
-            return "保存データを読み込めませんでした。\n新しいゲームを始めます。";
+            return Texts::get("state.saved_game.unreadable").c_str();
         case Notice::CannotSave:
-            return "データを保存できません。\nこのままでは進行状況が保存されません。";
+            return Texts::get("state.saved_game.unwritable").c_str();
         case Notice::None:
             break;
     }

@@ -17,6 +17,7 @@ class SavedGameGuard {
     static Notice checkAtLaunch();
     // The notice of the last check, once: the splash shows it to the player.
     static Notice takeNotice();
+    // In the language in use; good until the language changes.
     static const char* alertText(Notice notice);
     // Moves every "buildingFile*.bin" of the writable directory into `folder`; returns how many.
     static int moveBuildingFilesInto(const std::string& folder);

@@ -8,6 +8,7 @@
 #include "engine/base/Clock.h"
 #include "game/state/DataManager.h"
 #include "game/state/ShopBook.h"
+#include "game/text/Texts.h"
 
 namespace {
 
@@ -46,50 +47,73 @@ Shop ShopLifecycle::constructionRecord(int floor, ShopType type) {
 }
 
 void ShopLifecycle::announceConstruction(const Shop& built) {
-    const ShopInfo* info = dm_.shopInfo(built.type);
-    dm_.notify(format("%d階の%sの開店準備が完了したよっ♡", built.floor + 1, dm_.shopName(built.type).c_str()),
-               static_cast<double>(built.buildStartTime) + (info ? info->buildingTime : 0), built.floor);
+    notifyPhaseEnd(built, -std::numeric_limits<double>::infinity());
+}
+
+void ShopLifecycle::notifyPhaseEnd(const Shop& shop, double after) {
+    const char* key = nullptr;
+    double end = 0;
+    const ShopInfo* info = dm_.shopInfo(shop.type);
+    const Stocking* line = dm_.stocking(shop.type, shop.stockingType);
+    switch (shop.state) {
+        case Building:
+            key = "state.notify.shop_ready";
+            end = static_cast<double>(shop.buildStartTime) + (info ? info->buildingTime : 0);
+            break;
+        case Ordering:
+            key = "state.notify.order_arrived";
+            end = static_cast<double>(shop.orderStartTime) + (line ? line->orderTime : 0);
+            break;
+        case Selling:
+            key = "state.notify.sold_out";
+            end = static_cast<double>(shop.salesStartTime) + (line ? line->consumedTime : 0);
+            break;
+        case LevelingUp:
+            key = "state.notify.level_up";
+            end = static_cast<double>(shop.levelUpStartTime) + dm_.getShopLevelUpTime(shop);
+            break;
+        default:
+            return;
+    }
+    if (end <= after) return;
+    const std::string text =
+        Texts::format(key, {{"floor", std::to_string(shop.floor + 1)}, {"shop", dm_.shownShopName(shop.type)}});
+    dm_.notify(text, end, shop.floor);
 }
 
 void ShopLifecycle::announce(ShopMoment moment, const Shop& shop) {
+    // The analytics keep the master data's names; the player reads the shop's name in the language in use.
     const std::string name = dm_.shopName(shop.type);
     const int shown = shop.floor + 1;
     switch (moment) {
         case ShopMoment::Finalized:
             dm_.track("shop", "finalizeShop", name);
-            dm_.addNewsString(format("%dF %sの開店準備が完了したよっ♡", shown, name.c_str()));
+            dm_.addNews("state.news.shop_ready", shown, shop.type);
             break;
-        case ShopMoment::Ordered: {
-            const Stocking* s = dm_.stocking(shop.type, shop.stockingType);
-            dm_.notify(format("%d階の%sの仕入れが完了したよっ♡", shown, name.c_str()),
-                       static_cast<double>(shop.orderStartTime) + (s ? s->orderTime : 0), shop.floor);
+        case ShopMoment::Ordered:
+            notifyPhaseEnd(shop, -std::numeric_limits<double>::infinity());
             dm_.track("Stock", "OrderStart", dm_.stockName(shop));
             break;
-        }
         case ShopMoment::Arrived:
             dm_.track("Stock", "OrderWait", dm_.stockName(shop));
-            dm_.addNewsString(format("%dF %sの発注完了したよっ♡", shown, name.c_str()));
+            dm_.addNews("state.news.order_arrived", shown, shop.type);
             break;
-        case ShopMoment::SaleStarted: {
+        case ShopMoment::SaleStarted:
             if (dm_.soundEffectPlayer_) dm_.soundEffectPlayer_(kSalesStartSoundEffect);
-            const Stocking* s = dm_.stocking(shop.type, shop.stockingType);
-            dm_.notify(format("%d階の%sの在庫がなくなっちゃったよっ♡", shown, name.c_str()),
-                       static_cast<double>(shop.salesStartTime) + (s ? s->consumedTime : 0), shop.floor);
+            notifyPhaseEnd(shop, -std::numeric_limits<double>::infinity());
             dm_.track("Stock", "OrderFinish", dm_.stockName(shop));
             break;
-        }
         case ShopMoment::SoldOut:
-            dm_.addNewsString(format("%dF %sの在庫がなくなっちゃった。。", shown, name.c_str()));
+            dm_.addNews("state.news.sold_out", shown, shop.type);
             break;
         case ShopMoment::LevelUpStarted:
             dm_.track("shop", "LevelUp", format("Start = %s Level=%d", name.c_str(), shop.level + 1));
-            dm_.notify(format("%d階の%sのレベルアップが完了したよっ♡", shown, name.c_str()),
-                       static_cast<double>(shop.levelUpStartTime) + dm_.getShopLevelUpTime(shop), shop.floor);
+            notifyPhaseEnd(shop, -std::numeric_limits<double>::infinity());
             break;
         case ShopMoment::LevelUpDone:
             // The analytics name the level that was finished, the record holds the next one.
             dm_.track("shop", "LevelUp", format("End %s Level = %d", name.c_str(), shop.level));
-            dm_.addNewsString(format("%dF %sのレベルアップが完了したよっ♡", shown, name.c_str()));
+            dm_.addNews("state.news.level_up", shown, shop.type);
             break;
         case ShopMoment::Demolished:
             dm_.track("shop", "breakShop", name);

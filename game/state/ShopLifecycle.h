@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "game/state/Shop.h"
 #include "game/state/ShopBook.h"
 
@@ -36,6 +39,10 @@ class ShopLifecycle {
     // The notification of a construction's end, for a construction record just saved.
     void announceConstruction(const Shop& built);
     Shop constructionRecord(int floor, ShopType type);
+
+    // The notification of the end of the phase the shop is in (its construction, order, sale or
+    // level-up), when that end comes later than `after`; none for a shop in no timed phase.
+    void notifyPhaseEnd(const Shop& shop, double after);
 
   private:
     DataManager& dm_;

@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "game/state/Shop.h"
 #include "game/state/TutorialStage.h"
 
 // What changed in the game, as the state tells the screens. Each screen listens to what it shows.
@@ -27,7 +28,12 @@ struct Fever {
     bool on = false;
 };
 struct News {  // a line for the header's ticker
-    std::string text;
+    std::string text;  // in the language in use when it was sent
+    // What the line says, for DataManager::newsText to give it again in the language in use: its text
+    // key (empty for a line sent as text alone), the floor as shown and the shop it names.
+    std::string key;
+    int floor = 0;
+    ShopType shop = ShopTypeNone;
 };
 struct TowerReload {};  // the whole tower is redrawn (after a sub-screen closed, a delayed reload)
 struct MilestoneStory {  // the height reached an episode's floor: its story plays over the tower

@@ -29,6 +29,8 @@ inline constexpr const char* kOKForeGround = "OKForeGround";
 inline constexpr const char* kSettingIsNoti = "SettingIsNoti";
 inline constexpr const char* kSettingIsBGM = "SettingIsBGM";
 inline constexpr const char* kSettingIsSE = "SettingIsSE";
+// The language the player reads: "ja" or "en" (languageCode).
+inline constexpr const char* kLanguage = "language";
 inline constexpr const char* kSettingIsReview = "SettingIsReview";
 inline constexpr const char* kIsReviewShowTicketAlert = "isReviewShowTicketAlert";
 inline constexpr const char* kIsShowCraneFingerNode = "isShowCraneFingerNode";

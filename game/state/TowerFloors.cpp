@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <limits>
+#include <string>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -9,26 +12,38 @@
 #include "game/state/DataManager.h"
 #include "game/state/SaveUnit.h"
 #include "game/state/TicketPrices.h"
+#include "game/text/Texts.h"
 
 namespace {
 
+// The title's analytics label is the Japanese title, as the analytics history has always named it;
+// the player reads the title of the key.
 struct RankRow {
     int minHeight;
-    const char* title;
+    const char* label;
+    const char* key;
 };
 
 constexpr RankRow kRankTitles[] = {
-    {100, "神にもっとも近いビル経営者"},
-    {90, "宇宙一のオーナー"},
-    {80, "教科書に載る予定の偉人"},
-    {70, "夜霧坂の生きる伝説"},
-    {60, "日本のフィクサー"},
-    {50, "俺は人間国宝"},
-    {40, "今、一番抱かれたいオーナー"},
-    {30, "ビル経営中毒"},
-    {20, "新宿区No.1オーナー"},
-    {10, "噂のルーキー"},
+    {100, "神にもっとも近いビル経営者", "state.rank.100"},
+    {90, "宇宙一のオーナー", "state.rank.90"},
+    {80, "教科書に載る予定の偉人", "state.rank.80"},
+    {70, "夜霧坂の生きる伝説", "state.rank.70"},
+    {60, "日本のフィクサー", "state.rank.60"},
+    {50, "俺は人間国宝", "state.rank.50"},
+    {40, "今、一番抱かれたいオーナー", "state.rank.40"},
+    {30, "ビル経営中毒", "state.rank.30"},
+    {20, "新宿区No.1オーナー", "state.rank.20"},
+    {10, "噂のルーキー", "state.rank.10"},
+    {0, "新人オーナー", "state.rank.new"},
 };
+
+const RankRow& rankOfHeight(int height) {
+    for (const RankRow& row : kRankTitles) {
+        if (height >= row.minHeight) return row;
+    }
+    return kRankTitles[std::size(kRankTitles) - 1];
+}
 
 }  // namespace
 
@@ -66,10 +81,16 @@ VerbResult TowerFloors::startConstruction() {
         engine::logf("floor construction not saved (%s); nothing was paid", result.cause.c_str());
         return result;
     }
-    char text[128];
-    std::snprintf(text, sizeof text, "%d階の増築が完了したよっ♡", n + 2);
-    dm_.notify(text, static_cast<double>(now) + dm_.getAddFloorTime(), n + 1);
+    notifyConstructionEnd(-std::numeric_limits<double>::infinity());
     return result;
+}
+
+void TowerFloors::notifyConstructionEnd(double after) {
+    if (!isConstructing()) return;
+    const double end = static_cast<double>(dm_.getAddFloorStartTime()) + dm_.getAddFloorTime();
+    if (end <= after) return;
+    const int n = dm_.getNowBuildingMaxRank();
+    dm_.notify(Texts::format("state.notify.floor_built", {{"floor", std::to_string(n + 2)}}), end, n + 1);
 }
 
 VerbResult TowerFloors::skipConstruction() {
@@ -126,7 +147,7 @@ VerbResult TowerFloors::addFloorIn(SaveUnit& unit) {
     const int n = dm_.getNowBuildingMaxRank();
     // The title is taken from the height before this floor: a rank-up is reported one floor late, as
     // the analytics history has always counted it.
-    const std::string title = rankName();
+    const std::string title = rankLabel();
     Shop floor;
     floor.floor = n + 1;
     unit.writeFloor(dm_.getBuildShops(n + 1), floor);
@@ -140,31 +161,25 @@ VerbResult TowerFloors::addFloorIn(SaveUnit& unit) {
     dm_.track("shop", "AddFloor", label);
     if (title != dm_.rankNameCache_) dm_.track("rank", "up", title);
     dm_.rankNameCache_ = title;
-    char news[128];
-    std::snprintf(news, sizeof news, "%dFの増築が完了したよっ♡", n + 2);
-    dm_.addNewsString(news);
+    dm_.addNews("state.news.floor_built", n + 2);
     return result;
 }
 
 std::string TowerFloors::rankName() {
-    const int height = dm_.getNowBuildingMaxRank() + 1;
-    for (const RankRow& row : kRankTitles) {
-        if (height >= row.minHeight) return row.title;
-    }
-    return "新人オーナー";
+    return Texts::get(rankOfHeight(dm_.getNowBuildingMaxRank() + 1).key);
+}
+
+std::string TowerFloors::rankLabel() {
+    return rankOfHeight(dm_.getNowBuildingMaxRank() + 1).label;
 }
 
 std::string TowerFloors::shareString(int shareType) {
-    const int height = dm_.getNowBuildingMaxRank() + 1;
-    char text[512];
+    const std::string height = std::to_string(dm_.getNowBuildingMaxRank() + 1);
     switch (shareType) {
         case ShareLocalTypeHeight:
-            std::snprintf(text, sizeof text, "今%d階だよ。　あとちょっとで... \n#夜霧坂", height);
-            return text;
+            return Texts::format("state.share.height", {{"floor", height}});
         case ShareLocalTypeRank:
-            std::snprintf(text, sizeof text, "%d階まで建築完了！\n現在のランクは%s \n#夜霧坂", height,
-                          rankName().c_str());
-            return text;
+            return Texts::format("state.share.rank", {{"floor", height}, {"rank", rankName()}});
         default:
             return "";
     }

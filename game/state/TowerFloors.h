@@ -26,6 +26,8 @@ class TowerFloors {
     // Seconds left of the running construction, negative once it is over; 0 when none runs.
     double constructionRemaining();
     bool isConstructing();
+    // The notification of the running construction's end, when that end comes later than `after`.
+    void notifyConstructionEnd(double after);
 
     // The sales tick: a construction whose time is over becomes a floor. The cleared construction
     // time, the new floor's file and the floor count are one unit.
@@ -33,7 +35,10 @@ class TowerFloors {
     // Adds the floor above the highest one; a starting floor sends no analytics.
     bool addFloor(bool isStartingFloor);
 
+    // The title of the height, as the player reads it.
     std::string rankName();
+    // The same title as the analytics name it (the Japanese title, whatever the language in use).
+    std::string rankLabel();
     std::string shareString(int shareType);
     bool isPlayStoryCheck(int floor);
 

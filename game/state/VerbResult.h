@@ -1,7 +1,10 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <utility>
+
+#include "game/text/Texts.h"
 
 // Why the game said no to a player's action; the screen turns it into what it shows.
 enum class Refusal {
@@ -33,5 +36,15 @@ struct VerbResult {
     bool isNotSaved() const { return status == Status::NotSaved; }
 };
 
-// What the player is told when a verb could not be saved.
-inline constexpr const char* kNotSavedText = "保存できませんでした。\n空き容量を確認してください。";
+// What the player is told when a verb could not be saved, in the language in use: the text is looked
+// up each time it is shown, wherever a const char* or a std::string is asked for.
+struct NotSavedText {
+    const std::string& text() const { return Texts::get("state.not_saved"); }
+    operator const char*() const { return text().c_str(); }
+    operator std::string() const { return text(); }
+    friend bool operator==(const std::string& shown, const NotSavedText& expected) {
+        return shown == expected.text();
+    }
+    friend std::ostream& operator<<(std::ostream& out, const NotSavedText& t) { return out << t.text(); }
+};
+inline constexpr NotSavedText kNotSavedText{};

@@ -15,8 +15,10 @@
 #include "game/common/AudioManager.h"
 #include "game/common/PressButton.h"
 #include "game/common/Utils.h"
+#include "game/monetisation/CountedText.h"
 #include "game/services/GameEvents.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 using engine::ui::Widget;
 
@@ -71,7 +73,8 @@ bool LoginBonusLayer::init() {
         auto* text = baseLayer->getChildByName<engine::ui::Text>(numbered("Text_ticket_%d", day));
         const size_t slot = size_t(day - 1);
         if (text && slot < reward.loginBonus.size())
-            text->setString(numbered("%d枚", reward.loginBonus[slot]));
+            text->setString(Texts::format("store.login.tickets",
+                                          {{"count", CountedText::count(reward.loginBonus[slot])}}));
     }
 
     // The counter runs 0 (never granted), then 1…4 in a cycle, so it never points past the card.
@@ -80,10 +83,10 @@ bool LoginBonusLayer::init() {
     // belongs to today's field.
     stampDay = earned + 1;
     if (auto* detail = baseLayer->getChildByName<engine::ui::Text>("Text_detail")) {
-        char text[160];
-        std::snprintf(text, sizeof text, "・連続ログイン%d日目 チケットを%d枚獲得", stampDay,
-                      data->getLoginBonusTicketCount());
-        detail->setString(text);
+        const int tickets = data->getLoginBonusTicketCount();
+        detail->setString(
+            Texts::format(CountedText::keyFor("store.login.detail", tickets),
+                          {{"day", std::to_string(stampDay)}, {"count", CountedText::count(tickets)}}));
     }
     for (int day = 1; day <= earned; ++day)
         playStamp(baseLayer->getChildByName(numbered("receipt_%d", day)), kStampedFrame);

@@ -15,9 +15,11 @@
 #include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/monetisation/ConsumableItemManager.h"
+#include "game/monetisation/CountedText.h"
 #include "game/monetisation/PurchaseResultHandler.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 using engine::ui::Widget;
 
@@ -29,14 +31,15 @@ constexpr engine::Color3B kGreyed{119, 115, 143};
 // From the name's left edge to the buy button.
 constexpr float kNameWidth = 190;
 
-std::string format(const char* pattern, const std::string& value) {
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, pattern, value.c_str());
-    return buffer;
+// A ticket pack's name.
+std::string ticketsText(int tickets) {
+    return Texts::format(CountedText::keyFor("store.pack.tickets", tickets),
+                         {{"count", CountedText::count(tickets)}});
 }
 
-std::string ticketsText(int tickets) {
-    return std::to_string(tickets) + "枚";
+// A coin pack's price, on a plate that shows a ticket beside it.
+std::string ticketPriceText(int tickets) {
+    return Texts::format("store.pack.price_tickets", {{"count", CountedText::count(tickets)}});
 }
 
 void hide(engine::Node* parent, const char* name) {
@@ -64,7 +67,7 @@ bool PurchaseBuyCell::initWithConsumableItem(std::shared_ptr<ConsumableItem> pac
     isTicketItem = true;
     item = std::move(pack);
     rowIndex = index;
-    if (!item) return setValueInit(kUnavailableName, "");
+    if (!item) return setValueInit(Texts::get(kUnavailableKey), "");
     return setValueInit(ticketsText(PurchaseResultHandler::ticketCountOfTitle(item->title)), item->price);
 }
 
@@ -73,7 +76,8 @@ bool PurchaseBuyCell::initWithPurcaseCoinItem(PurchaseCoin pack, int index) {
     isTicketItem = false;
     coinPack = pack;
     rowIndex = index;
-    return setValueInit(format("%sコイン", Utils::formatNumber(coinPack.coin)), ticketsText(coinPack.ticket));
+    return setValueInit(Texts::format("store.pack.coins", {{"coins", Utils::formatNumber(coinPack.coin)}}),
+                        ticketPriceText(coinPack.ticket));
 }
 
 bool PurchaseBuyCell::setValueInit(const std::string& name, const std::string& price) {

@@ -21,8 +21,8 @@ class PurchaseBuyCell : public engine::Node {
   public:
     static constexpr float kWidth = 506;
     static constexpr float kHeight = 130;
-    // Shown in place of the name of a ticket pack the store did not report.
-    static constexpr const char* kUnavailableName = "準備中";
+    // The text shown in place of the name of a ticket pack the store did not report.
+    static constexpr const char* kUnavailableKey = "store.pack.unavailable";
 
     // A null item is a pack the store did not report: the row shows greyed, without a buy button.
     static engine::RefPtr<PurchaseBuyCell> createWithConsumableItem(std::shared_ptr<ConsumableItem> item,

@@ -22,6 +22,7 @@
 #include "game/state/DataManager.h"
 #include "game/store/PurchaseBuyCell.h"
 #include "game/store/PurchaseMovieCell.h"
+#include "game/text/Texts.h"
 
 using engine::ui::Button;
 using engine::ui::Widget;
@@ -33,10 +34,10 @@ constexpr float kListHeight = 560;
 constexpr float kStoreHeight = 820;
 constexpr int kIndicatorStart = 18;
 
-constexpr const char* kStoreDisabled = "課金情報が取得できない、または課金ができない設定になってます";
-constexpr const char* kCatalogueFailed = "課金情報の取得に失敗しました\u3000通信状況をご確認ください";
-constexpr const char* kInvalidIds = "無効な課金IDが存在しています";
-constexpr const char* kTicketShortage = "チケットが足りません チケット購入画面に遷移しますか？";
+constexpr const char* kStoreDisabled = "store.alert.disabled";
+constexpr const char* kCatalogueFailed = "store.alert.catalogue_failed";
+constexpr const char* kInvalidIds = "store.alert.invalid_ids";
+constexpr const char* kTicketShortage = "store.alert.ticket_shortage";
 
 engine::EventDispatcher* dispatcher() {
     return engine::Director::getInstance()->getEventDispatcher();
@@ -165,7 +166,7 @@ void PurchaseListScene::purchaseReady() {
     if (!catalogue.empty()) return;
     ConsumableItemManager* store = ConsumableItemManager::getInstance();
     if (!store->isEnable()) {
-        Utils::showMainSceneAlert(kStoreDisabled);
+        Utils::showMainSceneAlert(Texts::get(kStoreDisabled));
         return;
     }
     std::weak_ptr<bool> screen = alive;
@@ -174,13 +175,13 @@ void PurchaseListScene::purchaseReady() {
             if (!screen.expired()) onCatalogue(success, items);
         },
         [screen](std::vector<std::string>& invalidIds) {
-            if (!screen.expired() && !invalidIds.empty()) Utils::showMainSceneAlert(kInvalidIds);
+            if (!screen.expired() && !invalidIds.empty()) Utils::showMainSceneAlert(Texts::get(kInvalidIds));
         });
 }
 
 void PurchaseListScene::onCatalogue(bool success, const ConsumableItemMap& items) {
     if (!success) {
-        Utils::showMainSceneAlert(kCatalogueFailed);
+        Utils::showMainSceneAlert(Texts::get(kCatalogueFailed));
         return;
     }
     catalogue = items;
@@ -196,10 +197,10 @@ void PurchaseListScene::coinSwichCallback(engine::Ref* sender, Widget::TouchEven
 }
 
 void PurchaseListScene::showCredited(int tickets, double coins) {
-    std::string text = "購入が完了しました\n";
-    if (tickets > 0) text += "チケットを" + Utils::formatNumber(tickets) + "枚獲得！";
-    if (coins > 0) text += "コインを" + Utils::formatNumber(coins) + "枚獲得！";
-    showNotice(text);
+    const char* key = tickets > 0 ? (coins > 0 ? "store.credited.both" : "store.credited.tickets")
+                                  : (coins > 0 ? "store.credited.coins" : "store.credited.none");
+    showNotice(Texts::format(
+        key, {{"tickets", Utils::formatNumber(tickets)}, {"coins", Utils::formatNumber(coins)}}));
 }
 
 void PurchaseListScene::showNotice(const std::string& text) {
@@ -223,7 +224,7 @@ void PurchaseListScene::showTicketAlert() {
     if (!alert) return;
     AlertLayer* raw = alert.get();
     addChild(std::move(alert), 10);
-    raw->showAlert(kTicketShortage, [this](AlertLayerButtonType answer) {
+    raw->showAlert(Texts::get(kTicketShortage), [this](AlertLayerButtonType answer) {
         if (answer == AlertLayerButtonType::OK) switchTo(TicketMode);
     });
 }

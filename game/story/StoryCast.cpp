@@ -6,10 +6,10 @@ namespace {
 
 // In the order the player looks for the portrait on screen.
 constexpr StoryCast::Speaker kSpeakers[] = {
-    {"会長", "kaichou", "story/character_kaichou.csb"},
-    {"くみ", "kumi", "story/character_kumi.csb"},
-    {"陣内", "zinnai", "story/character_young.csb"},
-    {"なつき", "natuki", "story/character_girl.csb"},
+    {"会長", "Chairman", "kaichou", "story/character_kaichou.csb"},
+    {"くみ", "Kumi", "kumi", "story/character_kumi.csb"},
+    {"陣内", "Jinnai", "zinnai", "story/character_young.csb"},
+    {"なつき", "Natsuki", "natuki", "story/character_girl.csb"},
 };
 
 constexpr StoryCast::Music kMusic[] = {
@@ -29,9 +29,14 @@ constexpr StoryCast::Sound kSounds[] = {
 
 }  // namespace
 
+bool StoryCast::isPlayer(std::string_view name) {
+    return name == playerName(Language::Japanese) || name == playerName(Language::English);
+}
+
 const StoryCast::Speaker* StoryCast::speaker(std::string_view name) {
+    if (name.empty()) return nullptr;
     for (const Speaker& s : kSpeakers)
-        if (s.name == name) return &s;
+        if (s.japanese == name || s.english == name) return &s;
     return nullptr;
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventListenerTouch.h"
@@ -24,6 +23,7 @@
 #include "game/story/StoryCast.h"
 #include "game/story/StoryPictures.h"
 #include "game/story/StoryScript.h"
+#include "game/text/Texts.h"
 
 using namespace engine;
 
@@ -149,7 +149,7 @@ void StoryLayer::readStoryJson(int n) {
     std::snprintf(label, sizeof label, "Json_%d", n);
     NativeManager::getInstance()->gaiEventTracker("story", isMemories ? "readJsonMemories" : "readJson",
                                                   label, 1);
-    auto text = FileUtils::getInstance().getStringFromFile(StoryScript::fileForEpisode(n));
+    auto text = StoryScript::readInUse(StoryScript::episodeName(n));
     readJson(text ? *text : std::string());
 }
 
@@ -193,7 +193,7 @@ void StoryLayer::startStory(float) {
     const std::string& name = names[lineIndex];
     if (!name.empty()) {
         charaCheck(name);
-        showName("【" + name + "】");
+        showName(Texts::format("story.speaker", {{"name", name}}));
     } else {
         if (lastHiddenLine != lineIndex) {
             lastHiddenLine = lineIndex;
@@ -286,7 +286,7 @@ void StoryLayer::closeAnimation() {
 
 void StoryLayer::charaCheck(const std::string& name) {
     faceChack(name);
-    if (name == StoryCast::kPlayer || name == lastSpeaker) return;
+    if (StoryCast::isPlayer(name) || name == lastSpeaker) return;
     lastSpeaker = name;
     allHideChara([this, name] { showChara(name); });
 }

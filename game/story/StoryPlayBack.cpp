@@ -11,6 +11,7 @@
 #include "game/story/OpeningLayer.h"
 #include "game/story/StoryLayer.h"
 #include "game/story/StoryPlayBackCell.h"
+#include "game/text/Texts.h"
 
 using namespace engine;
 
@@ -32,6 +33,10 @@ constexpr float kBackingInset = 16;
 
 RefPtr<StoryPlayBack> StoryPlayBack::create() {
     return engine::create<StoryPlayBack>();
+}
+
+StoryPlayBack::~StoryPlayBack() {
+    if (languageListener) Texts::removeListener(languageListener);
 }
 
 bool StoryPlayBack::init() {
@@ -70,6 +75,7 @@ bool StoryPlayBack::init() {
     tableView = table.get();
     panel->addChild(table);
     tableView->reloadData();
+    languageListener = Texts::addListener([this](Language) { tableView->reloadData(); });
 
     if (getContentSize().height < kFullHeight)
         panel->setScale((getContentSize().height - 20 - 84 - 10) / kPanelHeight);

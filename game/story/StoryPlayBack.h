@@ -13,6 +13,7 @@ class StoryPlayBack : public engine::Node,
     static constexpr int kRowCount = 12;
 
     static engine::RefPtr<StoryPlayBack> create();
+    ~StoryPlayBack() override;
     bool init() override;
 
     void closeButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -26,4 +27,6 @@ class StoryPlayBack : public engine::Node,
 
   private:
     engine::TableView* tableView = nullptr;
+    // The rows are titled again in a new language.
+    int languageListener = 0;
 };

@@ -1,10 +1,9 @@
 #include "game/story/StoryPlayBackCell.h"
 
-#include <cstdio>
-
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 using namespace engine;
 
@@ -19,10 +18,8 @@ RefPtr<StoryPlayBackCell> StoryPlayBackCell::create(int index) {
 }
 
 std::string StoryPlayBackCell::getLabelString(int index) {
-    if (index == 0) return "序章";
-    char text[32];
-    std::snprintf(text, sizeof text, "第%d話", index);
-    return text;
+    if (index == 0) return Texts::get("story.replay.prologue");
+    return Texts::format("story.replay.episode", {{"number", std::to_string(index)}});
 }
 
 bool StoryPlayBackCell::isReached(int index) {

@@ -7,6 +7,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/JsonText.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -73,8 +74,28 @@ StoryScript StoryScript::load(std::string_view fileName) {
     return parse(*text);
 }
 
-std::string StoryScript::fileForEpisode(int episode) {
-    char name[48];
-    std::snprintf(name, sizeof name, "StoryJson/Lv%dStory.json", episode);
+std::string StoryScript::fileIn(std::string_view name, Language language) {
+    std::string path = "StoryJson/";
+    if (language != Language::Japanese) path += std::string(languageCode(language)) + "/";
+    return path + std::string(name);
+}
+
+std::string StoryScript::episodeName(int episode) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Lv%dStory.json", episode);
     return name;
+}
+
+std::string StoryScript::fileForEpisode(int episode, Language language) {
+    return fileIn(episodeName(episode), language);
+}
+
+std::optional<std::string> StoryScript::readInUse(std::string_view name) {
+    auto& files = engine::FileUtils::getInstance();
+    const Language language = Texts::language();
+    const std::string path = fileIn(name, language);
+    if (auto text = files.getStringFromFile(path)) return text;
+    if (language == Language::Japanese) return std::nullopt;
+    engine::logf("StoryScript: no %s, playing the Japanese script", path.c_str());
+    return files.getStringFromFile(fileIn(name, Language::Japanese));
 }

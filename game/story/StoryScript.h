@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/text/Language.h"
+#include "game/text/Texts.h"
 
 // One line of a script: what is typed, who says it, and what the line changes. Members a line does
 // not have are empty.
@@ -23,8 +27,18 @@ class StoryScript {
     static StoryScript parse(std::string_view json);
     // Reads a script through the search paths ("StoryJson/Lv3Story.json").
     static StoryScript load(std::string_view fileName);
-    // "StoryJson/Lv%dStory.json" for an episode (0 is the prologue).
-    static std::string fileForEpisode(int episode);
+
+    // Each language has its own copy of every script, the same lines with the same music, sounds,
+    // backgrounds and faces: the Japanese at "StoryJson/<name>", the others beside them in a folder
+    // of their language's code ("StoryJson/en/tutorial.json").
+    static std::string fileIn(std::string_view name, Language language);
+    // "Lv%dStory.json" for an episode (0 is the prologue).
+    static std::string episodeName(int episode);
+    // "StoryJson/Lv%dStory.json", or the same in the language's folder.
+    static std::string fileForEpisode(int episode, Language language = Texts::language());
+    // The text of a script in the language in use. A script that language does not have is read in
+    // Japanese (and logged) rather than leaving the screen empty; nothing when neither can be read.
+    static std::optional<std::string> readInUse(std::string_view name);
 
     bool isValid() const { return error.empty(); }
     // Why the script was refused; empty when it was read.

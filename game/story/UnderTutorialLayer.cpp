@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -13,16 +12,21 @@
 #include "game/common/AudioManager.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/story/StoryCast.h"
+#include "game/story/StoryScript.h"
 #include "game/story/TutorialScript.h"
+#include "game/text/Texts.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr const char* kLayout = "Layer_tutorial_window.csb";
-constexpr const char* kScript = "StoryJson/tutorial.json";
+constexpr const char* kScript = "tutorial.json";
 constexpr const char* kTyping = "startJson";
 constexpr float kTypeInterval = 0.03f;
+// The two who speak in the corner, by their names in the Japanese script (the cast knows each by
+// the name of every language).
 constexpr const char* kKumi = "くみ";
 constexpr const char* kKaichou = "会長";
 // The script's fifth line waits for the first shop to be built, whatever the player taps.
@@ -44,6 +48,10 @@ void loopTimeline(Node* node, const std::string& file) {
 
 RefPtr<UnderTutorialLayer> UnderTutorialLayer::create() {
     return engine::create<UnderTutorialLayer>();
+}
+
+UnderTutorialLayer::~UnderTutorialLayer() {
+    if (languageListener) Texts::removeListener(languageListener);
 }
 
 bool UnderTutorialLayer::init() {
@@ -101,7 +109,34 @@ bool UnderTutorialLayer::init() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
     readJson();
+    languageListener = Texts::addListener([this](Language) { retell(); });
     return true;
+}
+
+void UnderTutorialLayer::retell() {
+    std::optional<std::string> text = StoryScript::readInUse(kScript);
+    std::string error;
+    std::optional<TutorialScript> script = text ? TutorialScript::parse(*text, error) : std::nullopt;
+    // Every language's script has the same lines in the same places; one that does not keeps the
+    // lesson in the words it was being told in.
+    if (!script || script->names.size() != names.size()) {
+        logf("UnderTutorialLayer: the %s script does not match; keeping the lines on screen",
+             std::string(languageCode(Texts::language())).c_str());
+        return;
+    }
+    // The names stay: the cast knows each speaker by every language's name, and the portrait on
+    // screen is the same person.
+    const bool inRange = lineIndex >= 0 && lineIndex < static_cast<int>(texts.size());
+    const bool shownWhole = inRange && lineComplete && textLabel->getString() == texts[lineIndex];
+    texts = std::move(script->texts);
+    if (!inRange || names[lineIndex] == TutorialScript::kSegmentEnd) return;
+    if (shownWhole) {
+        textLabel->setString(texts[lineIndex]);
+        return;
+    }
+    // Typing, or waiting for the new speaker's portrait: the line types from its start in the new words.
+    typewriter.start(texts[lineIndex]);
+    textLabel->setString("");
 }
 
 void UnderTutorialLayer::onEnter() {
@@ -117,9 +152,9 @@ void UnderTutorialLayer::onTouchEnded() {
 }
 
 bool UnderTutorialLayer::readJson() {
-    std::optional<std::string> text = FileUtils::getInstance().getStringFromFile(kScript);
+    std::optional<std::string> text = StoryScript::readInUse(kScript);
     if (!text) {
-        logf("UnderTutorialLayer: no %s", kScript);
+        logf("UnderTutorialLayer: no %s", StoryScript::fileIn(kScript, Texts::language()).c_str());
         track("Start", "JsonError = no file");
         return false;
     }
@@ -130,7 +165,8 @@ bool UnderTutorialLayer::readJson(const std::string& text) {
     std::string error;
     std::optional<TutorialScript> script = TutorialScript::parse(text, error);
     if (!script) {
-        logf("UnderTutorialLayer: %s: %s", kScript, error.c_str());
+        logf("UnderTutorialLayer: %s: %s", StoryScript::fileIn(kScript, Texts::language()).c_str(),
+             error.c_str());
         track("Start", "JsonError = " + error);
         return false;
     }
@@ -280,12 +316,13 @@ void UnderTutorialLayer::charaCheck(const std::string& name) {
     textLabel->setString("");
     if (name == TutorialScript::kSegmentEnd) return;
     lastSpeaker = name;
-    if (name == kKumi) {
+    Node* portrait = getCharaSprite(name);
+    if (portrait == kumi) {
         if (kaicyo->isVisible())
             hideChara(kKaichou, [this] { showChara(kKumi); });
         else
             showChara(kKumi);
-    } else if (name == kKaichou) {
+    } else if (portrait == kaicyo) {
         if (kumi->isVisible())
             hideChara(kKumi, [this] { showChara(kKaichou); });
         else
@@ -327,7 +364,9 @@ void UnderTutorialLayer::hideChara(const std::string& name, std::function<void()
 }
 
 Node* UnderTutorialLayer::getCharaSprite(const std::string& name) const {
-    if (name == kKumi) return kumi;
-    if (name == kKaichou) return kaicyo;
+    const StoryCast::Speaker* speaker = StoryCast::speaker(name);
+    if (!speaker) return nullptr;
+    if (speaker == StoryCast::speaker(kKumi)) return kumi;
+    if (speaker == StoryCast::speaker(kKaichou)) return kaicyo;
     return nullptr;
 }

@@ -13,13 +13,14 @@ class Sprite;
 }  // namespace engine
 
 // The guided tutorial's speech bubble over the tower: くみ or 会長 beside a bubble whose text types
-// out. It plays "StoryJson/tutorial.json" one segment at a time; at a segment's end it fades out and
-// asks the main scene for the next hint, and the screen that sees the player do the step restarts it.
-// It never changes the tutorial stage itself.
+// out. It plays the tutorial script of the language in use one segment at a time; at a segment's end
+// it fades out and asks the main scene for the next hint, and the screen that sees the player do the
+// step restarts it. It never changes the tutorial stage itself.
 class UnderTutorialLayer : public engine::Node {
   public:
     static engine::RefPtr<UnderTutorialLayer> create();
 
+    ~UnderTutorialLayer() override;
     bool init() override;
     void onEnter() override;
 
@@ -61,6 +62,8 @@ class UnderTutorialLayer : public engine::Node {
     // The script's first line of the lesson's part.
     int firstLineOf(int lesson) const;
     void showMarkers(bool next, bool typing);
+    // A change of language mid-lesson: the same line, read from the new language's script.
+    void retell();
 
     std::function<void()> onHandOff;
     std::vector<std::string> names;
@@ -72,6 +75,7 @@ class UnderTutorialLayer : public engine::Node {
     bool isRestarting = false;
     bool ending = false;
     std::string lastSpeaker;
+    int languageListener = 0;
 
     engine::Node* baseNode = nullptr;
     engine::Node* fukidashi = nullptr;

@@ -7,6 +7,10 @@ std::string_view languageCode(Language language) {
     return language == Language::English ? "en" : "ja";
 }
 
+std::string_view languageOwnName(Language language) {
+    return language == Language::English ? "English" : "日本語";
+}
+
 std::optional<Language> languageFromCode(std::string_view code) {
     if (code == "ja") return Language::Japanese;
     if (code == "en") return Language::English;

@@ -15,8 +15,7 @@ bool TextTable::addJson(std::string_view json, std::string_view sourceName, std:
     if (parsed.failed) return refuse(parsed.message + " at byte " + std::to_string(parsed.offset));
     if (!doc.IsObject()) return refuse("a text table is one object of keys and texts");
     std::vector<std::pair<std::string, std::string>> pairs;
-    // Indexing rather than iterator comparison: RapidJSON's member iterators are ambiguous under C++20
-    // (the browser build's compiler refuses them).
+    // Indexing rather than iterator comparison: RapidJSON's member iterators are ambiguous under C++20.
     for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i) {
         const auto& member = *(doc.MemberBegin() + i);
         std::string key(member.name.GetString(), member.name.GetStringLength());

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 using namespace engine;
 
@@ -17,8 +18,9 @@ p { margin: 0; padding: 320px 24px 32px 24px; text-align: center; font-size: 28p
 div { text-align: center; }
 a { display: inline-block; border: 4px solid #1b0f24; background: #f5b83d; color: #1b0f24;
     font-size: 28px; font-weight: bold; padding: 14px 40px; text-decoration: none; }
-</style></head><body><p>ページを読み込めませんでした</p><div><a href=")") +
-           AdWallView::kCloseURL + R"(">とじる</a></div></body></html>)";
+</style></head><body><p>)") +
+           Texts::get("tower.ad_wall.unreadable") + "</p><div><a href=\"" + AdWallView::kCloseURL + "\">" +
+           Texts::get("tower.ad_wall.close") + "</a></div></body></html>";
 }
 
 }  // namespace

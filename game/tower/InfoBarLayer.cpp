@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -16,6 +15,7 @@
 #include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/state/DataManager.h"
+#include "game/tower/TowerText.h"
 
 using namespace engine;
 
@@ -31,12 +31,6 @@ void slideNewsBar(Node* bar, float y) {
     bar->stopActionByTag(kNewsSlideTag);
     Action* slide = bar->runAction(MoveTo::create(0.5f, {bar->getPositionX(), y}));
     slide->setTag(kNewsSlideTag);
-}
-
-std::string coinText(long double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0Lf", value);
-    return buffer;
 }
 
 RefPtr<ParticleSystem> makeEmitter(float duration) {
@@ -78,7 +72,7 @@ bool InfoBarLayer::init() {
     money->setDimensions(700, 48);
     money->setAnchorPoint({1, 0});
     money->setPosition(size.width - 140, 0);
-    money->setString(coinText(shownMoney));
+    money->setString(TowerText::coins(shownMoney));
     money->setAlignment(TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
     moneyLabel = money.get();
     addChild(money);
@@ -163,11 +157,11 @@ void InfoBarLayer::moneyInHandUpdate(float) {
         // Never creep by less than a coin a frame.
         if (std::llround(step) < 1) step = 1;
         shownMoney += shownMoney < real ? step : -step;
-        moneyLabel->setString(coinText(shownMoney));
+        moneyLabel->setString(TowerText::coins(shownMoney));
     } else {
         if (moneyEmitter) moneyEmitter->stopSystem();
         shownMoney = real;
-        moneyLabel->setString(coinText(real));
+        moneyLabel->setString(TowerText::coins(real));
     }
 }
 

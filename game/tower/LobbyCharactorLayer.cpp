@@ -19,6 +19,8 @@
 #include "game/common/Utils.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
+#include "game/tower/TowerText.h"
 
 using namespace engine;
 
@@ -253,13 +255,15 @@ void LobbyCharactorLayer::startCoinUpAnimation(bool ticket) {
     popup->setPosition(getContentSize().width / 2, getContentSize().height - 30);
     if (auto* text = popup->findChildByName<ui::Text>("Text_time")) {
         const LobbyBalance row = dm()->getNowLobbyBalance();
-        char caption[64];
+        std::string caption;
         if (ticket) {
-            std::snprintf(caption, sizeof caption, "+%dチケット", row.ticketCountMax);
+            caption = Texts::format(
+                row.ticketCountMax == 1 ? "tower.lobby.catch_tickets.one" : "tower.lobby.catch_tickets",
+                {{"tickets", std::to_string(row.ticketCountMax)}});
             text->setTextColor({255, 255, 0, 255});
         } else {
             const double amount = dm()->getIsFeaverMode() ? row.makeMoney * 2 : row.makeMoney;
-            std::snprintf(caption, sizeof caption, "+%.0fコイン", amount);
+            caption = Texts::format("tower.lobby.catch_coins", {{"coins", TowerText::coins(amount)}});
             text->setTextColor({255, 255, 255, 255});
         }
         text->setString(caption);

@@ -27,6 +27,7 @@
 #include "game/shops/StockingListLayer.h"
 #include "game/state/DataManager.h"
 #include "game/state/VerbResult.h"
+#include "game/text/Texts.h"
 #include "game/store/LoginBonusLayer.h"
 #include "game/store/PurchaseListScene.h"
 #include "game/story/UnderTutorialLayer.h"
@@ -231,7 +232,7 @@ void MainScene::onEnter() {
     scheduleOnce([this](float dt) { reloadData(dt); }, 0.2f, "reloadData");
     towerTable->setTouchEnabled(true);
     if (const VerbResult thanks = dm()->rewards().rewardReview(); thanks.isDone())
-        showAlert("レビューありがとうっ\nチケットを10枚ゲット！！！");
+        showAlert(Texts::get("tower.alert.review_thanks"));
     else if (thanks.isNotSaved())
         showAlert(kNotSavedText);
 }
@@ -299,7 +300,7 @@ void MainScene::showTicketAlert() {
     auto alert = AlertLayer::create(AlertLayerButtonCount::TwoButtons);
     if (!alert) return;
     addChild(alert, 10);
-    alert->showAlert("チケットが足りません チケット購入画面に遷移しますか？",
+    alert->showAlert(Texts::get("tower.alert.no_tickets"),
                      [this](AlertLayerButtonType type) {
                          if (type == AlertLayerButtonType::OK) showPurchaseListScene(true);
                      });
@@ -314,13 +315,13 @@ void MainScene::increaseFloorCallback() {
     }
     switch (result.refusal) {
         case Refusal::NotNow:
-            showAlert("増築中です");
+            showAlert(Texts::get("tower.alert.under_construction"));
             break;
         case Refusal::TowerComplete:
-            showAlert("最大階数を超えています");
+            showAlert(Texts::get("tower.alert.tower_complete"));
             break;
         default:
-            showAlert("所持金が足りません");
+            showAlert(Texts::get("tower.alert.no_coins"));
             break;
     }
 }

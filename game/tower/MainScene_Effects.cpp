@@ -16,6 +16,7 @@
 #include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/AdManager.h"
+#include "game/monetisation/HouseAdPages.h"
 #include "game/services/AppConfig.h"
 #include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
@@ -23,6 +24,7 @@
 #include "game/state/DataManager.h"
 #include "game/story/StoryLayer.h"
 #include "game/story/UnderTutorialLayer.h"
+#include "game/text/Texts.h"
 #include "game/tower/AdPanel.h"
 #include "game/tower/AdWallView.h"
 #include "game/tower/FeverLayer.h"
@@ -193,9 +195,10 @@ namespace {
 
 // The panel with the icon ad or without it. The icon ad's close mark puts the panel without it in its
 // place on the next frame (the mark's own touch is still being handled when it asks).
-void addAdPanel(MainScene& scene, engine::ui::WebView*& iconAdView, bool withIconAd, const Size& visibleSize) {
+void addAdPanel(MainScene& scene, engine::ui::WebView*& iconAdView, bool withIconAd,
+                const Size& visibleSize) {
     AdPanel::Built built = AdPanel::build(
-        withIconAd, visibleSize, AppConfig::getIconAdURL(),
+        withIconAd, visibleSize, HouseAdPages::inLanguage(AppConfig::getIconAdURL()),
         [&scene](Ref* sender, ui::Widget::TouchEventType type) { scene.zoomCallback(sender, type); },
         [&scene](Ref* sender, ui::Widget::TouchEventType type) { scene.myPageCallback(sender, type); },
         [&scene, &iconAdView, visibleSize] {
@@ -251,7 +254,8 @@ void MainScene::myPageCallback(Ref* sender, ui::Widget::TouchEventType type) {
 
 void MainScene::showAppWebWall() {
     const std::string url =
-        AdWallView::wallURL(AppConfig::getAdWallServerURL(), AppConfig::getAppProWallAndroidID());
+        HouseAdPages::inLanguage(
+            AdWallView::wallURL(AppConfig::getAdWallServerURL(), AppConfig::getAppProWallAndroidID()));
     RefPtr<AdWallView> wall = AdWallView::create(url);
     if (!wall) return;
     wall->setName(kAdWall);
@@ -284,10 +288,9 @@ void MainScene::showMiddleStoryLayer() {
 void MainScene::showMiddleAlert() {
     DataManager* dm = DataManager::getInstance();
     dm->setShareLocalType(ShareLocalTypeRank);
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "%d階完成おめでとう！お友達に自慢していただけたらチケットを%d枚プレゼントします♪\nbyくみ",
-                  dm->getNowBuildingMaxRank() + 1, dm->getGiveTicketCountMiddleShare());
+    const std::string text = Texts::format(
+        "tower.alert.floor_milestone", {{"floor", std::to_string(dm->getNowBuildingMaxRank() + 1)},
+                                        {"tickets", std::to_string(dm->getGiveTicketCountMiddleShare())}});
     auto alert = AlertLayer::createWithShareAlert(text, "");
     if (!alert) return;
     alert->setName("shareAlert");

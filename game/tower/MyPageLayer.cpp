@@ -11,6 +11,8 @@
 #include "game/common/Utils.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
+#include "game/tower/TowerText.h"
 
 using namespace engine;
 
@@ -33,8 +35,12 @@ ui::Text* setText(Node& page, const char* name, const std::string& value) {
 }
 
 std::string perSecond(double coins) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f/秒", coins);
+    return Texts::format("tower.mypage.per_second", {{"coins", TowerText::coins(coins)}});
+}
+
+std::string twoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
     return text;
 }
 
@@ -59,24 +65,34 @@ bool MyPageLayer::init() {
     DataManager& dm = data();
     shownSales = dm.getTotalSalesMoney();
     shownItems = dm.getTotalItemNumber();
-    setText(*page, "txt_rank", dm.getRankName());
+    showFixedTexts(*page);
+    languageWatch = TowerText::LanguageWatch([this, page] { showFixedTexts(*page); });
     salesPerSecondText = setText(*page, "txt_s_Sales", perSecond(dm.getTotalSales()));
     salesText = setText(*page, "txt_sales", Utils::formatNumber(shownSales));
     setText(*page, "txt_used", Utils::formatNumber(dm.getUsedTotalMoney()));
     countText = setText(*page, "txt_count", Utils::formatNumber(shownItems));
     setText(*page, "txt_catch", Utils::formatNumber(dm.getCatchNumber()));
     setText(*page, "txt_catchMoney", Utils::formatNumber(dm.getTotalCatchMoney()));
-    setText(*page, "txt_building", std::to_string(dm.getNowBuildingMaxRank() + 1) + "階");
-    const LocalTime start = engine::clock().localTime(dm.getBuildingStartTime());
-    char date[64];
-    std::snprintf(date, sizeof date, "%d/%02d/%02d %02d:%02d", start.year, start.month, start.day, start.hour,
-                  start.minute);
-    setText(*page, "txt_start", date);
     timeText = setText(*page, "txt_time", "");
     loadTime();
 
     scheduleUpdate();
     return true;
+}
+
+void MyPageLayer::showFixedTexts(Node& page) {
+    DataManager& dm = data();
+    setText(page, "txt_rank", dm.getRankName());
+    setText(
+        page, "txt_building",
+        Texts::format("tower.mypage.floors", {{"floor", std::to_string(dm.getNowBuildingMaxRank() + 1)}}));
+    const LocalTime start = engine::clock().localTime(dm.getBuildingStartTime());
+    setText(page, "txt_start",
+            Texts::format("tower.mypage.started", {{"year", std::to_string(start.year)},
+                                                   {"month", twoDigits(start.month)},
+                                                   {"day", twoDigits(start.day)},
+                                                   {"hour", twoDigits(start.hour)},
+                                                   {"minute", twoDigits(start.minute)}}));
 }
 
 void MyPageLayer::onEnter() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/common/PanelScreen.h"
+#include "game/tower/TowerText.h"
 
 namespace engine::ui {
 class Text;
@@ -29,10 +30,14 @@ class MyPageLayer : public PanelScreen {
     double getShownItemCount() const { return shownItems; }
 
   private:
+    // What the page shows once: the rank, the height, the first launch (again after a change of language).
+    void showFixedTexts(engine::Node& page);
+
     engine::ui::Text* salesPerSecondText = nullptr;  // "txt_s_Sales"
     engine::ui::Text* salesText = nullptr;           // "txt_sales"
     engine::ui::Text* countText = nullptr;           // "txt_count"
     engine::ui::Text* timeText = nullptr;            // "txt_time"
     double shownSales = 0;
     double shownItems = 0;
+    TowerText::LanguageWatch languageWatch;
 };

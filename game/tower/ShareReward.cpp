@@ -1,12 +1,12 @@
 #include "game/tower/ShareReward.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "engine/core/Node.h"
 #include "engine/core/Value.h"
 #include "game/common/Utils.h"
+#include "game/text/Texts.h"
 
 namespace ShareReward {
 
@@ -28,9 +28,9 @@ void tell(const VerbResult& result, int tickets) {
         Utils::showMainSceneAlert(kNotSavedText);
         return;
     }
-    char text[128];
-    std::snprintf(text, sizeof text, "チケットを%d枚ゲット！！！", tickets);
-    Utils::showMainSceneAlert(text);
+    Utils::showMainSceneAlert(
+        Texts::format(tickets == 1 ? "tower.alert.share_reward.one" : "tower.alert.share_reward",
+                      {{"tickets", std::to_string(tickets)}}));
 }
 
 }  // namespace ShareReward

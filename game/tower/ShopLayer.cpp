@@ -25,6 +25,7 @@
 #include "game/common/Utils.h"
 #include "game/shops/StockingInfoIcon.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 
 using namespace engine;
 
@@ -161,6 +162,7 @@ void ShopLayer::addListeners() {
             openNodeOpen();
         }
     });
+    languageWatch = TowerText::LanguageWatch([this] { showTitle(); });
 }
 
 void ShopLayer::reload() {
@@ -177,7 +179,7 @@ void ShopLayer::reload() {
     rateBadge->setVisible(false);
 
     if (shop.type == ShopTypeNone) {
-        titleLabel->setString(format("%dF 空き店舗", shop.floor + 1));
+        showTitle();
         if (RefPtr<Node> empty = LayoutLoader::createNode("freeLayer.csb")) {
             empty->setContentSize({kStageWidth, kStageHeight});
             empty->setPosition(0, 0);
@@ -189,10 +191,7 @@ void ShopLayer::reload() {
         return;
     }
 
-    const std::string name = data->getShopInfos()[shop.type - 1].name;
-    titleLabel->setString(shop.level == 6
-                              ? format("%dF %s Lv.MAX", shop.floor + 1, name.c_str())
-                              : format("%dF %s Lv.%d", shop.floor + 1, name.c_str(), displayedLevel()));
+    showTitle();
 
     switch (shop.state) {
         case Building:
@@ -235,6 +234,20 @@ void ShopLayer::reload() {
         rateLabel->setString(format("%.0f/s", perSecond));
     }
     starReload();
+}
+
+void ShopLayer::showTitle() {
+    const std::string floor = std::to_string(shop.floor + 1);
+    if (shop.type == ShopTypeNone) {
+        titleLabel->setString(Texts::format("tower.cell.vacant", {{"floor", floor}}));
+        return;
+    }
+    const std::string name = DataManager::getInstance()->getShopInfos()[shop.type - 1].name;
+    titleLabel->setString(
+        shop.level == 6
+            ? Texts::format("tower.cell.shop_max", {{"floor", floor}, {"shop", name}})
+            : Texts::format("tower.cell.shop",
+                            {{"floor", floor}, {"shop", name}, {"level", std::to_string(displayedLevel())}}));
 }
 
 void ShopLayer::starReload() {

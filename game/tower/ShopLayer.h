@@ -5,6 +5,7 @@
 #include "engine/ui/Widget.h"
 #include "game/state/ChangeFeed.h"
 #include "game/state/Shop.h"
+#include "game/tower/TowerText.h"
 
 namespace engine {
 class ClippingRectangleNode;
@@ -65,6 +66,8 @@ class ShopLayer : public engine::LayerColor {
     enum class Countdown { Building, LevelUp };
 
     void addListeners();
+    // "5F 居酒屋 Lv.2" in the language in use.
+    void showTitle();
     void onClockTick();
     // Fills a countdown group ("nowp" or "bgNode"): time, ticket price, bar, skip button.
     void updateCountdown(engine::Node* group, double total, int32_t startTime, Countdown kind);
@@ -86,4 +89,5 @@ class ShopLayer : public engine::LayerColor {
     int skipTicketCost = 0;
     engine::Sprite* stockIcon = nullptr;
     ChangeFeed::Subscription changes;
+    TowerText::LanguageWatch languageWatch;
 };

@@ -23,6 +23,7 @@
 #include "game/services/GameEvents.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 #include "game/tower/ShareReward.h"
 
 using namespace engine;
@@ -287,14 +288,10 @@ void ZoomScene::takeScreenshot() {
 
 void ZoomScene::showSharePrompt(const std::string& imagePath) {
     data().setShareLocalType(ShareLocalTypeHeight);
-    char text[512];
-    if (data().getIsZoomShareOk()) {
-        std::snprintf(text, sizeof text,
-                      "お友達にビルの高さを自慢して頂いた方には\nチケット%d枚をプレゼントします♪",
-                      data().getGiveTicketCountZoomShare());
-    } else {
-        std::snprintf(text, sizeof text, "%s", "お友達にビルの高さを自慢しちゃってね♪");
-    }
+    const std::string text =
+        data().getIsZoomShareOk()
+            ? Texts::format("tower.zoom.share_reward", {{"tickets", std::to_string(data().getGiveTicketCountZoomShare())}})
+            : Texts::get("tower.zoom.share");
     auto prompt = AlertLayer::createWithShareAlert(text, imagePath);
     if (!prompt) {
         log("ZoomScene: the share prompt cannot be shown");

@@ -245,3 +245,10 @@ float JniStaticMethod::callFloat(float fallback, std::initializer_list<jvalue> a
     if (JniHelper::clearException(env_, context_.c_str())) return fallback;
     return result;
 }
+
+jobject JniStaticMethod::callObject(std::initializer_list<jvalue> args) {
+    if (!method_) return nullptr;
+    jobject result = env_->CallStaticObjectMethodA(class_, method_, args.begin());
+    if (JniHelper::clearException(env_, context_.c_str())) return nullptr;
+    return result;
+}

@@ -70,6 +70,8 @@ class JniStaticMethod {
     void callVoid(std::initializer_list<jvalue> args = {});
     bool callBoolean(bool fallback, std::initializer_list<jvalue> args = {});
     float callFloat(float fallback, std::initializer_list<jvalue> args = {});
+    // A new local reference the caller deletes; null when the call is not valid or threw.
+    jobject callObject(std::initializer_list<jvalue> args = {});
 
   private:
     JNIEnv* env_ = nullptr;

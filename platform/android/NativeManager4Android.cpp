@@ -72,3 +72,22 @@ void NativeManager4Android::openURL(const std::string& url) {
     JniLocal<jstring> address(m.env(), JniHelper::newString(m.env(), url));
     m.callVoid({jniArg(address.get())});
 }
+
+std::string NativeManager4Android::systemLocale() {
+    JniStaticMethod getDefault("java/util/Locale", "getDefault", "()Ljava/util/Locale;");
+    if (!getDefault) return {};
+    JNIEnv* env = getDefault.env();
+    JniLocal<jobject> locale(env, getDefault.callObject());
+    if (!locale) return {};
+    JniLocal<jclass> type(env, env->GetObjectClass(locale.get()));
+    jmethodID toLanguageTag = env->GetMethodID(type.get(), "toLanguageTag", "()Ljava/lang/String;");
+    if (!toLanguageTag) {
+        JniHelper::clearException(env, "Locale.toLanguageTag");
+        return {};
+    }
+    JniLocal<jstring> tag(env, static_cast<jstring>(env->CallObjectMethod(locale.get(), toLanguageTag)));
+    if (JniHelper::clearException(env, "Locale.toLanguageTag") || !tag) return {};
+    // "und": the locale names no language (Locale.ROOT).
+    std::string text = JniHelper::toString(env, tag.get());
+    return text == "und" ? std::string() : text;
+}

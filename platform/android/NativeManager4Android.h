@@ -22,4 +22,6 @@ class NativeManager4Android : public NativeBackend {
                          int value) override;
     void metapsTrackPurchase(const std::string& itemId, double price, const std::string& currency) override;
     void openURL(const std::string& url) override;
+    // Java's default locale as a language tag ("en-US", "ja-JP"): the system's language on Android.
+    std::string systemLocale() override;
 };

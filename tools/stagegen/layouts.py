@@ -1,6 +1,7 @@
 """Writes the floor cell's layouts (assets/layouts/*.json): the empty floor, the construction and level-up
 countdowns, the opening front, the level-up banner, the stock badge and its text animations, and the thirty
-animated shop stages. The JSON files are what the game reads; rerun this after changing a recipe here."""
+animated shop stages. The JSON files are what the game reads; rerun this after changing a recipe here, and
+then tools/layoutwords/layout_words.py for the English forms of the hopping words."""
 import json
 import math
 import os
@@ -23,9 +24,17 @@ def save(name, layout):
         fh.write("\n")
 
 
+# The words a player reads are named by their key of the game's tables (text/ja/layouts.json holds the
+# Japanese); a single hopping character or a number stays as it is.
+with open(os.path.join(OUT, "..", "text", "ja", "layouts.json"), encoding="utf-8") as fh:
+    KEYS = {japanese: key for key, japanese in sorted(json.load(fh).items(), reverse=True)}
+
+
 def text(name, s, pos, font_size, color=CREAM, anchor=(0.5, 0.5), outline=3, **extra):
     node = {"name": name, "type": "text", "text": s, "font": FONT, "fontSize": font_size, "textColor": color,
             "position": list(pos), "anchor": list(anchor)}
+    if s in KEYS and len(s) > 1:
+        node = {("textKey" if k == "text" else k): (KEYS[s] if k == "text" else v) for k, v in node.items()}
     if outline:
         node["outline"] = {"color": INK, "size": outline}
     node.update(extra)

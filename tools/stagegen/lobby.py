@@ -101,7 +101,7 @@ def coinup():
     save("Lantern_common_asetts/Node_coinup.json", {
         "size": [220, 60],
         "root": {"name": "Node_coinup", "type": "node", "children": [
-            {"name": "Text_time", "type": "text", "text": "+0コイン", "font": FONT, "fontSize": 28,
+            {"name": "Text_time", "type": "text", "textKey": "layouts.coinup.coins", "font": FONT, "fontSize": 28,
              "textColor": [255, 255, 255, 255], "position": [110, 30], "outline": {"color": INK, "size": 3}}]},
         "timeline": {"duration": 60, "tracks": [
             track("Text_time", "position", [(0, [110, 20]), (14, [110, 40]), (60, [110, 62])]),
@@ -116,9 +116,9 @@ def fever_banner():
             {"name": "rays", "type": "sprite", "frame": "lvup_rays.png", "position": [280, 220], "scale": 0.75,
              "opacity": 150, "color": [255, 150, 200]},
             {"name": "plate", "type": "sprite", "frame": "fever_banner_plate.png", "position": [280, 220]},
-            {"name": "txt_fever", "type": "text", "text": "フィーバータイム!", "font": FONT, "fontSize": 50,
+            {"name": "txt_fever", "type": "text", "textKey": "layouts.fevertime.fever", "font": FONT, "fontSize": 50,
              "textColor": GOLD, "position": [280, 226], "outline": {"color": INK, "size": 4}},
-            {"name": "txt_double", "type": "text", "text": "コイン2倍!", "font": FONT, "fontSize": 30,
+            {"name": "txt_double", "type": "text", "textKey": "layouts.fevertime.double", "font": FONT, "fontSize": 30,
              "textColor": CREAM, "position": [280, 140], "outline": {"color": INK, "size": 4}}]},
         "timeline": {"duration": 240, "animations": [{"name": "loop", "start": 0, "end": 240}], "tracks": [
             track("rays", "opacity", [(0, 150), (60, 210), (120, 150), (180, 210), (240, 150)]),

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Every character the game can show: the tables of texts of every language, the texts of the layouts,
-the story, tutorial and how-to scripts of every language, the server's documents, the configuration,
-and the string literals of the code, plus printable ASCII and the common Japanese punctuation. The
-browser bundle's fonts are cut down to these.
+"""Every character the game can show: the texts of the layouts and of the tables of words (assets/text),
+the story and tutorial scripts, the server's documents, the configuration, and the string literals of the
+code, plus printable ASCII and the common Japanese punctuation. The browser bundle's fonts are cut down
+to these.
 
     text_characters.py ROOT > chars.txt
 """
@@ -11,7 +11,7 @@ import pathlib
 import re
 import sys
 
-TEXT_FOLDERS = ["assets/text", "assets/layouts", "assets/StoryJson", "assets/server", "assets/config", "assets/plist"]
+TEXT_FOLDERS = ["assets/layouts", "assets/text", "assets/StoryJson", "assets/server", "assets/config", "assets/plist"]
 CODE_FOLDERS = ["engine", "game", "platform", "hosts"]
 LITERAL = re.compile(r'(?:u8)?"((?:[^"\\\n]|\\.)*)"')
 

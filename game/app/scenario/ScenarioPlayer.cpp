@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -15,8 +16,14 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/ScrollView.h"
 #include "game/app/scenario/NodeQuery.h"
+#include "game/app/scenario/TextCover.h"
 #include "game/state/DataManager.h"
+#include "game/story/UnderTutorialLayer.h"
+#include "game/text/Texts.h"
 
 namespace {
 
@@ -212,6 +219,17 @@ bool ScenarioPlayer::runLine(const std::string& line) {
             return fail("\"" + w[1] + "\" shows \"" + node_query::textOf(*node) + "\", not \"" + want + "\"");
         return true;
     }
+    if (cmd == "check-texts") {
+        TextChecks checks{argc == 0, argc == 0, argc == 0};
+        for (size_t i = 1; i <= argc; ++i) {
+            if (w[i] == "japanese") checks.japanese = true;
+            else if (w[i] == "cut") checks.cut = true;
+            else if (w[i] == "covered") checks.covered = true;
+            else return fail("usage: check-texts [japanese] [cut] [covered]");
+        }
+        const std::string problems = textProblems(checks);
+        return problems.empty() ? true : fail(problems);
+    }
     if (cmd == "expect-none") {
         if (!needs(1, "expect-none NAME")) return false;
         return driver_.find(w[1]) ? fail("\"" + w[1] + "\" is visible") : true;
@@ -252,6 +270,67 @@ bool ScenarioPlayer::runLine(const std::string& line) {
         return true;
     }
     return fail("unknown command \"" + cmd + "\"");
+}
+
+namespace {
+bool insideAScrollingList(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (dynamic_cast<const engine::ui::ScrollView*>(node)) return true;
+    return false;
+}
+}  // namespace
+
+std::string ScenarioPlayer::textProblems(TextChecks checks) {
+    engine::Scene* scene = driver_.runningScene();
+    if (!scene) return "no running scene";
+    // A screen over another hides it behind its backdrop (a box over half the screen or more): the
+    // texts beneath are not on show, and only those of the screens in front are read.
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    auto backdrop = [&](const engine::Node* node) {
+        const auto box = onscreen::paintedBox(*node);
+        return box && box->size.width * box->size.height >= 0.5f * screen.width * screen.height;
+    };
+    // A hint's finger points at what it lies over, and moves on once followed: it hides nothing.
+    auto partOfAFinger = [](const engine::Node* node) {
+        for (; node; node = node->getParent())
+            if (node->getName().rfind("finger", 0) == 0) return true;
+        return false;
+    };
+    const auto coverings = onscreen::coveredTexts(scene, scene);
+    // The lesson's bubble talks over the screen it teaches, which waits beneath until it is read.
+    auto partOfTheLesson = [](const engine::Node* node) {
+        for (; node; node = node->getParent())
+            if (dynamic_cast<const UnderTutorialLayer*>(node)) return true;
+        return false;
+    };
+    std::set<const engine::Node*> beneathAScreen;
+    for (const auto& covering : coverings)
+        if (backdrop(covering.by) || (partOfTheLesson(covering.by) && !partOfTheLesson(covering.text)))
+            beneathAScreen.insert(covering.text);
+
+    std::vector<std::string> problems;
+    auto name = [](engine::Node* text) {
+        return "\"" + text->getName() + "\" (\"" + node_query::textOf(*text) + "\")";
+    };
+    for (engine::Node* text : onscreen::visibleTexts(scene)) {
+        if (beneathAScreen.count(text)) continue;
+        // The language switch names Japanese in Japanese, for the player who reads only that.
+        const std::string shown = node_query::textOf(*text);
+        if (checks.japanese && Texts::language() == Language::English && holdsJapaneseCharacters(shown) &&
+            shown != languageOwnName(Language::Japanese))
+            problems.push_back(name(text) + " is Japanese");
+        // A list that scrolls shows the rows at its edges in part; that is how the player sees more.
+        if (checks.cut && !onscreen::textShownWhole(*text) && !insideAScrollingList(text))
+            problems.push_back(name(text) + " is cut off");
+    }
+    std::vector<onscreen::Covering> covered;
+    for (const auto& covering : coverings)
+        if (checks.covered && !beneathAScreen.count(covering.text) && !partOfAFinger(covering.by))
+            covered.push_back(covering);
+    if (!covered.empty()) problems.push_back(onscreen::describe(covered));
+    std::string out;
+    for (const auto& problem : problems) out += (out.empty() ? "" : "\n") + problem;
+    return out;
 }
 
 std::string ScenarioPlayer::stateJson() {

@@ -34,6 +34,12 @@ class ScenarioPlayer {
 
     // The player's state as JSON: money, tickets, tutorial stage and every floor.
     static std::string stateJson();
+    // What a player could not read on the running scene: Japanese while the game speaks English, a
+    // text cut by a clip or the screen's edge, a text under a node drawn after it. Empty when all reads.
+    struct TextChecks {
+        bool japanese, cut, covered;
+    };
+    std::string textProblems(TextChecks checks);
 
   private:
     bool runLine(const std::string& line);

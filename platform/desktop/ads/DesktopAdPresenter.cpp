@@ -14,8 +14,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/WebView.h"
 #include "engine/ui/Widget.h"
+#include "game/monetisation/HouseAdPages.h"
 #include "game/services/AppConfig.h"
 #include "game/services/NativeManager.h"
+#include "game/text/Texts.h"
 
 using namespace engine;
 
@@ -104,17 +106,21 @@ void backKeyCloses(Node& node, std::function<void()> close) {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, &node);
 }
 
-// The house-ad pages come from the ad server the icon ad comes from: <server>/gr_ads/banner/index.html.
+// The house-ad pages come from the ad server the icon ad comes from: <server>/gr_ads/banner/index.html,
+// in the language in use.
 std::string bannerPageURL() {
     const std::string icon = AppConfig::getIconAdURL();
     const size_t at = icon.find("/gr_ads/");
-    return at == std::string::npos ? std::string() : icon.substr(0, at) + "/gr_ads/banner/index.html";
+    return at == std::string::npos
+               ? std::string()
+               : HouseAdPages::inLanguage(icon.substr(0, at) + "/gr_ads/banner/index.html");
 }
 
 std::string wallPageURL() {
     std::string server = AppConfig::getAdWallServerURL();
     while (!server.empty() && server.back() == '/') server.pop_back();
-    return server + "/v2h/wall?ak=" + AppConfig::getAppProWallAndroidID() + "&os=ios";
+    return HouseAdPages::inLanguage(server + "/v2h/wall?ak=" + AppConfig::getAppProWallAndroidID() +
+                                    "&os=ios");
 }
 
 RefPtr<Node> screenRoot(const char* name, const Color4B& dim) {
@@ -128,9 +134,18 @@ RefPtr<Node> screenRoot(const char* name, const Color4B& dim) {
 
 }  // namespace
 
-DesktopAdPresenter::DesktopAdPresenter() : tickTarget_(newTargetId()) {}
+DesktopAdPresenter::DesktopAdPresenter() : tickTarget_(newTargetId()) {
+    // What shows is drawn again in the new language: the banner stays up, a page or a movie goes on.
+    languageListener_ = Texts::addListener([this](Language) {
+        detach(banner_);
+        detach(fullScreen_);
+        detach(movie_);
+        attach();
+    });
+}
 
 DesktopAdPresenter::~DesktopAdPresenter() {
+    Texts::removeListener(languageListener_);
     if (ticking_) Director::getInstance()->getScheduler()->unscheduleUpdate(tickTarget_);
     detach(banner_);
     detach(fullScreen_);
@@ -269,12 +284,12 @@ RefPtr<Node> DesktopAdPresenter::buildBanner() const {
     rect(*strip, kLanternRed, 24, 32, 64, 32);
     text(*strip, "AD", 24, kCream, 56, 48);
     // On the desktop the strip carries the game's own house banner: the ticket packs of the store.
-    text(*strip, "チケットパック販売中", 26, kCream, 118, 62, {0, 0.5f}, "txt_adTitle");
-    text(*strip, "待ち時間はチケットでスキップ！", 20, kPaperShade, 118, 30, {0, 0.5f});
+    text(*strip, Texts::get("platform.ads.banner.title"), 26, kCream, 118, 62, {0, 0.5f}, "txt_adTitle");
+    text(*strip, Texts::get("platform.ads.banner.tagline"), 20, kPaperShade, 118, 30, {0, 0.5f});
     // A paper "detail" sign on the right, the banner's call to action.
     rect(*strip, kInk, width - 168, 24, 150, 48);
     rect(*strip, kPaper, width - 165, 27, 144, 42);
-    text(*strip, "くわしく", 22, kInk, width - 93, 48);
+    text(*strip, Texts::get("platform.ads.banner.detail"), 22, kInk, width - 93, 48);
     // A tap on the sign opens the banner's page, as a phone's banner opens its advertiser's.
     auto detail = engine::create<ui::Widget>();
     detail->setName("Button_detail");
@@ -335,9 +350,9 @@ void DesktopAdPresenter::buildPoster(Node& root) {
     const float w = 560, h = 760;
     const float x = (visible.width - w) / 2, y = (visible.height - h) / 2;
     panel(root, x, y, w, h, kMidnight, kNightIndigo);
-    text(root, "LanternHill からのお知らせ", 36, kCream, visible.width / 2, y + h - 60);
-    text(root, "ストアでチケットパック販売中", 22, kLanternGold, visible.width / 2, y + h - 104, {0.5f, 0.5f},
-         "txt_adTitle");
+    text(root, Texts::get("platform.ads.poster.heading"), 36, kCream, visible.width / 2, y + h - 60);
+    text(root, Texts::get("platform.ads.poster.title"), 22, kLanternGold, visible.width / 2, y + h - 104,
+         {0.5f, 0.5f}, "txt_adTitle");
     // A poster: a gold-framed night street with three lanterns.
     const float px = x + 50, py = y + 170, pw = w - 100, ph = 420;
     rect(root, kInk, px, py, pw, ph);
@@ -352,12 +367,12 @@ void DesktopAdPresenter::buildPoster(Node& root) {
         rect(root, kLanternGold, lx, py + ph - 130, 58, 10);
         rect(root, kLanternGold, lx, py + ph - 207, 58, 10);
     }
-    text(root, "今夜も街はにぎやか", 30, kCream, visible.width / 2, py + 110);
-    text(root, "広告をタップしてもデスクトップでは何も開きません", 18, kPaperShade, visible.width / 2, py + 56);
+    text(root, Texts::get("platform.ads.poster.tagline"), 30, kCream, visible.width / 2, py + 110);
+    text(root, Texts::get("platform.ads.poster.note"), 18, kPaperShade, visible.width / 2, py + 56);
     rect(root, kInk, visible.width / 2 - 134, y + 50, 268, 84);
     rect(root, kLanternGold, visible.width / 2 - 130, y + 54, 260, 76);
     rect(root, kLanternRed, visible.width / 2 - 126, y + 58, 252, 68);
-    text(root, "くわしく見る", 28, kCream, visible.width / 2, y + 92);
+    text(root, Texts::get("platform.ads.poster.more"), 28, kCream, visible.width / 2, y + 92);
 }
 
 RefPtr<Node> DesktopAdPresenter::buildMovie() {
@@ -372,15 +387,15 @@ RefPtr<Node> DesktopAdPresenter::buildMovie() {
     auto lantern = rect(*root, kLanternRed, sx + 40, sy + sh - 150, 60, 90, "movieLantern");
     rect(*lantern, kLanternGold, 0, 80, 60, 10);
     rect(*lantern, kLanternGold, 0, 0, 60, 10);
-    text(*root, "動画を見てチケットをもらおう", 28, kCream, visible.width / 2, sy + sh + 40, {0.5f, 0.5f},
-         "txt_adTitle");
+    text(*root, Texts::get("platform.ads.movie.title"), 28, kCream, visible.width / 2, sy + sh + 40,
+         {0.5f, 0.5f}, "txt_adTitle");
     // Progress: a Midnight trough with a Lantern Gold fill.
     rect(*root, kInk, sx, sy - 46, sw, 18);
     rect(*root, kMidnight, sx + 3, sy - 43, sw - 6, 12);
     rect(*root, kLanternGold, sx + 3, sy - 43, 0, 12, "movieProgress");
     text(*root, "", 30, kCream, visible.width / 2, sy - 100, {0.5f, 0.5f}, "txt_movieCountdown");
-    text(*root, "最後まで見るとチケットがもらえます", 22, kPaperShade, visible.width / 2, sy - 150);
-    text(*root, "途中で閉じると報酬はありません", 20, kPaperShade, visible.width / 2, sy - 186);
+    text(*root, Texts::get("platform.ads.movie.hint"), 22, kPaperShade, visible.width / 2, sy - 150);
+    text(*root, Texts::get("platform.ads.movie.early"), 20, kPaperShade, visible.width / 2, sy - 186);
     closeButton(*root, "Button_movieClose", visible.width - 64, visible.height - 64,
                 [this] { closeMovie(); });
     // The back key closes it early like its close button (no reward), and goes no further.
@@ -392,7 +407,8 @@ void DesktopAdPresenter::updateMovieNodes() {
     if (!movie_) return;
     const float done = std::clamp(movieElapsed_ / movieLength_, 0.0f, 1.0f);
     if (auto* countdown = dynamic_cast<Label*>(movie_->getChildByName("txt_movieCountdown")))
-        countdown->setString("あと " + std::to_string(movieSecondsLeft()) + " 秒");
+        countdown->setString(
+            Texts::format("platform.ads.movie.countdown", {{"seconds", std::to_string(movieSecondsLeft())}}));
     if (Node* bar = movie_->getChildByName("movieProgress"))
         bar->setContentSize({594.0f * done, bar->getContentSize().height});
     if (Node* lantern = movie_->getChildByName("movieLantern")) {

@@ -58,6 +58,7 @@ class DesktopAdPresenter {
     engine::RefPtr<engine::Node> buildMovie();
 
     engine::TargetId tickTarget_;
+    int languageListener_ = 0;
     bool ticking_ = false;
     engine::RefPtr<engine::Scene> host_;
 

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "engine/base/FileUtils.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "game/monetisation/ConsumableItemManager.h"
+#include "game/text/Texts.h"
 #include "platform/desktop/billing/DesktopPurchaseDialog.h"
 
 namespace {
@@ -46,8 +48,8 @@ class SettingsConfirmation : public DesktopPurchaseConfirmation {
     DesktopPurchaseDialog sheet_;
 };
 
-std::vector<ConsumableItem> readCatalogue(const std::string& file) {
-    std::vector<ConsumableItem> out;
+std::vector<DesktopConsumableItemStore::Product> readCatalogue(const std::string& file) {
+    std::vector<DesktopConsumableItemStore::Product> out;
     auto text = engine::FileUtils::getInstance().getStringFromFile(file);
     rapidjson::Document doc;
     if (text) doc.Parse(text->c_str(), text->size());
@@ -58,11 +60,27 @@ std::vector<ConsumableItem> readCatalogue(const std::string& file) {
         return out;
     }
     for (const auto& p : doc["products"].GetArray()) {
-        auto field = [&p](const char* name) -> std::string {
-            return p.IsObject() && p.HasMember(name) && p[name].IsString() ? p[name].GetString() : "";
+        auto field = [](const rapidjson::Value& v, const char* name) -> std::string {
+            return v.IsObject() && v.HasMember(name) && v[name].IsString() ? v[name].GetString() : "";
         };
-        if (field("itemId").empty()) continue;
-        out.push_back({field("itemId"), field("title"), field("description"), field("price")});
+        const std::string id = field(p, "itemId");
+        if (id.empty()) continue;
+        DesktopConsumableItemStore::Product product;
+        product.item = {id, field(p, "title"), field(p, "description"), field(p, "price")};
+        // Other languages' words under the language's code, as a phone's store answers in the
+        // player's language; a field left out keeps the product's own.
+        for (auto m = p.MemberBegin(); m != p.MemberEnd(); ++m) {
+            const std::optional<Language> language = languageFromCode(m->name.GetString());
+            if (!language || !m->value.IsObject()) continue;
+            ConsumableItem words = product.item;
+            for (auto [name, into] :
+                 {std::pair{"title", &words.title}, std::pair{"description", &words.description},
+                  std::pair{"price", &words.price}}) {
+                if (std::string value = field(m->value, name); !value.empty()) *into = std::move(value);
+            }
+            product.languages.emplace(*language, std::move(words));
+        }
+        out.push_back(std::move(product));
     }
     return out;
 }
@@ -74,10 +92,12 @@ DesktopConsumableItemStore::DesktopConsumableItemStore(
     : confirmation_(confirmation ? std::move(confirmation) : std::make_unique<SettingsConfirmation>()),
       catalogue_(readCatalogue(catalogueFile)) {}
 
-const ConsumableItem* DesktopConsumableItemStore::find(const std::string& itemId) const {
+std::optional<ConsumableItem> DesktopConsumableItemStore::find(const std::string& itemId) const {
     auto it = std::find_if(catalogue_.begin(), catalogue_.end(),
-                           [&](const ConsumableItem& i) { return i.itemId == itemId; });
-    return it != catalogue_.end() ? &*it : nullptr;
+                           [&](const Product& p) { return p.item.itemId == itemId; });
+    if (it == catalogue_.end()) return std::nullopt;
+    auto words = it->languages.find(Texts::language());
+    return words != it->languages.end() ? words->second : it->item;
 }
 
 bool DesktopConsumableItemStore::sendInit(const std::vector<std::string>& ids) {
@@ -103,11 +123,12 @@ bool DesktopConsumableItemStore::sendRequestConsumableItems() {
         std::vector<std::string> invalid;
         ConsumableItemManager* cim = owner();
         for (const std::string& id : ids_) {
-            const ConsumableItem* item = find(id);
+            const std::optional<ConsumableItem> item = find(id);
             if (!item) {
                 invalid.push_back(id);
             } else if (cim) {
-                cim->addItem(item->itemId, item->title, item->description, item->price);
+                // In the language in use, also for a product an earlier answer gave in another.
+                cim->relabelItem(item->itemId, item->title, item->description, item->price);
             }
         }
         if (!invalid.empty()) callbackInvalidIds(invalid);
@@ -119,7 +140,7 @@ bool DesktopConsumableItemStore::sendRequestConsumableItems() {
 
 bool DesktopConsumableItemStore::sendPurchase(const std::string& itemId) {
     later(alive_, [this, itemId] {
-        const ConsumableItem* item = find(itemId);
+        const std::optional<ConsumableItem> item = find(itemId);
         if (!item) {
             callbackPurcase(PurchaseResult::ITEM_NOT_FOUND, itemId);
             return;
@@ -158,7 +179,7 @@ void DesktopConsumableItemStore::consume(const DesktopOrder& order) {
     // The handler credits only products it knows; a purchase restored at start-up comes before any
     // catalogue request, so the store reports the product with it.
     if (ConsumableItemManager* cim = owner()) {
-        if (const ConsumableItem* item = find(order.itemId))
+        if (const std::optional<ConsumableItem> item = find(order.itemId))
             cim->addItem(item->itemId, item->title, item->description, item->price);
     }
     ledger_.markConsumed(order.orderId);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/monetisation/ConsumableItemPlatform.h"
+#include "game/text/Language.h"
 #include "platform/desktop/billing/DesktopPurchaseLedger.h"
 
 // What the player decided in the purchase confirmation.
@@ -41,6 +43,12 @@ class DesktopConsumableItemStore : public ConsumableItemPlatform {
     // Item ids of the confirmed purchases not yet credited, oldest first.
     std::vector<std::string> pendingPurchases() const;
 
+    // A product of the catalogue: its own words and those of other languages.
+    struct Product {
+        ConsumableItem item;
+        std::map<Language, ConsumableItem> languages;
+    };
+
   protected:
     bool sendInit(const std::vector<std::string>& ids) override;
     bool sendRequestConsumableItems() override;
@@ -49,13 +57,14 @@ class DesktopConsumableItemStore : public ConsumableItemPlatform {
     std::optional<bool> queryEnable() const override { return true; }
 
   private:
-    const ConsumableItem* find(const std::string& itemId) const;
+    // The product in the language in use.
+    std::optional<ConsumableItem> find(const std::string& itemId) const;
     void finishPurchase(const std::string& itemId, DesktopPurchaseOutcome outcome);
     // Credits the order through the purchase callback, its consumed mark riding on the credit's commit.
     void consume(const DesktopOrder& order);
 
     std::unique_ptr<DesktopPurchaseConfirmation> confirmation_;
-    std::vector<ConsumableItem> catalogue_;
+    std::vector<Product> catalogue_;
     std::vector<std::string> ids_;
     DesktopPurchaseLedger ledger_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

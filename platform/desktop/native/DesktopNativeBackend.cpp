@@ -4,6 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
@@ -61,6 +62,18 @@ void DesktopNativeBackend::cancelAllLocalPush() {
     w.StartObject();
     key(w, "op", "cancelAllLocalPush");
     appendLine(kNotificationsFile, w, buffer);
+}
+
+std::string DesktopNativeBackend::environmentLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return {};
+}
+
+std::string DesktopNativeBackend::systemLocale() {
+    return locale_ ? locale_() : std::string();
 }
 
 float DesktopNativeBackend::getAppVer() {

@@ -18,11 +18,14 @@
 // "at" and "delay" use the game clock. The app version and the silent switch are read from the
 // settings store keys below, so a scenario can set them. Web pages are always recorded, and shown only
 // when the host gives a browser (the desktop window does; headless runs and tests do not); "opened" says
-// whether the browser took the address.
+// whether the browser took the address. The system's locale is the environment's (environmentLocale),
+// unless the host names another source (the browser build asks the page's language).
 class DesktopNativeBackend final : public NativeBackend {
   public:
     // Shows the page; false when it could not.
     using Browser = std::function<bool(const std::string& url)>;
+    // The system's language and region ("en_US.UTF-8", "en-GB"); empty when unknown.
+    using LocaleSource = std::function<std::string()>;
 
     static constexpr const char* kAppVersionKey = "desktop.appVersion";  // float, default 1.0
     static constexpr const char* kSilentModeKey = "desktop.silentMode";  // bool, default false
@@ -30,7 +33,12 @@ class DesktopNativeBackend final : public NativeBackend {
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";
     static constexpr const char* kOpenedUrlsFile = "urls.jsonl";
 
-    explicit DesktopNativeBackend(Browser browser = {}) : browser_(std::move(browser)) {}
+    explicit DesktopNativeBackend(Browser browser = {}, LocaleSource locale = environmentLocale)
+        : browser_(std::move(browser)), locale_(std::move(locale)) {}
+
+    // The locale the environment names for messages, as the C library reads it: LC_ALL, else
+    // LC_MESSAGES, else LANG; the first one set and not empty wins. Empty when none is.
+    static std::string environmentLocale();
 
     void setLocalPush(const std::string& message, double fireTime, int tag) override;
     void cancelAllLocalPush() override;
@@ -41,9 +49,11 @@ class DesktopNativeBackend final : public NativeBackend {
                          int value) override;
     void metapsTrackPurchase(const std::string& itemId, double price, const std::string& currency) override;
     void openURL(const std::string& url) override;
+    std::string systemLocale() override;
     void loginGameCenter() override;
     void sendRankingScore(long double score) override;
 
   private:
     Browser browser_;
+    LocaleSource locale_;
 };

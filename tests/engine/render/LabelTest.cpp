@@ -143,6 +143,38 @@ TEST_F(LabelTest, GlyphsMissingFromTheChosenFontComeFromTheDefaultOne) {
     EXPECT_GT(canvas.countDifferent({w * 0.4f, 0, w * 0.2f, label->getContentSize().height}, kBlack), 30);
 }
 
+// English draws in the rounded Latin face of the shipped mapping, bold where the name is bold; what that
+// face lacks (stars, notes, a Japanese name) comes from the name's own face at the same weight.
+TEST_F(LabelTest, ALanguageDrawsInItsOwnFacesAndFallsBackToTheNamesOwn) {
+    if (!FontRegistry::matchFamily("Quicksand", "Bold")) GTEST_SKIP() << "fonts-quicksand not installed";
+    auto& fonts = FontRegistry::getInstance();
+    ASSERT_TRUE(fonts.loadMapping());
+    auto family = [](TTF_Font* font) {
+        return font ? std::string(TTF_FontFaceFamilyName(font)) + " " + TTF_FontFaceStyleName(font) : "none";
+    };
+    const std::string bold = "fonts/FOT-RodinNTLGPro-B.ttf", plain = "HiraKakuProN-W3";
+    fonts.useLanguage("en");
+    EXPECT_EQ(family(fonts.font(bold, 20)), "Quicksand Bold");
+    EXPECT_EQ(family(fonts.font(plain, 20)), "Quicksand Medium Regular");
+    EXPECT_EQ(family(fonts.font("NoSuchFont-W9", 20)), "Quicksand Medium Regular") << "the language's default";
+    EXPECT_EQ(family(fonts.fallbackFont(bold, 20)), "Noto Sans CJK JP Bold");
+    {
+        LogCapture log;
+        auto label = Label::createWithTTF("Coins ★ ♪ × 塔", bold, 24);
+        ASSERT_TRUE(label);
+        label->setAnchorPoint({0, 0});
+        root->addChild(label);
+        canvas.draw(*root);
+        EXPECT_FALSE(log.contains("has no glyph")) << log.lines.size();
+    }
+    for (const char* other : {"xx", ""}) {
+        SCOPED_TRACE(other);
+        fonts.useLanguage(other);
+        EXPECT_EQ(family(fonts.font(bold, 20)), "Noto Sans CJK JP Bold") << "the game's own faces again";
+        EXPECT_EQ(family(fonts.fallbackFont(bold, 20)), family(fonts.font("", 20)));
+    }
+}
+
 TEST_F(LabelTest, RendersOnlyWhenSomethingVisibleChanges) {
     auto label = Label::createWithTTF("所持金 1,000", "HiraKakuProN-W3", 20);
     root->addChild(label);

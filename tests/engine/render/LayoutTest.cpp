@@ -137,6 +137,11 @@ TEST(LayoutLoaderTest, BadFilesAreRefusedWithoutCrashing) {
         {"outline of 2147483647",
          R"({"root": {"type": "text", "text": "a", "outline": {"color": [0, 0, 0, 255], "size": 2147483647}}})"},
         {"font size 1e30", R"({"root": {"type": "text", "text": "a", "fontSize": 1e30}})"},
+        // A text comes either as it stands or by key, and a key is a non-empty string.
+        {"text and key", R"({"root": {"type": "text", "text": "a", "textKey": "x.a"}})"},
+        {"title and key", R"({"root": {"type": "button", "title": "a", "titleKey": "x.a"}})"},
+        {"empty key", R"({"root": {"type": "text", "textKey": ""}})"},
+        {"key not a string", R"({"root": {"type": "button", "titleKey": 3}})"},
     };
     const std::string deep = "{\"root\": " + std::string(100000, '[');
     EXPECT_FALSE(LayoutLoader::createNodeFromText(deep, "deep.csb")) << "nested 100000 deep";
@@ -149,6 +154,62 @@ TEST(LayoutLoaderTest, BadFilesAreRefusedWithoutCrashing) {
     EXPECT_EQ(LayoutLoader::layoutFileFor("Layer_alert.csb"), "layouts/Layer_alert.json");
     EXPECT_EQ(LayoutLoader::layoutFileFor("Lantern_common_asetts/item_quantity.csb"),
               "layouts/Lantern_common_asetts/item_quantity.json");
+}
+
+TEST(LayoutLoaderTest, TextKeysAreResolvedEachTimeALayoutIsBuilt) {
+    lhtest::HeadlessCanvas canvas(8, 8);
+    canvas.writeText("layouts/inner.json",
+                     R"({"root": {"children": [{"name": "inner", "type": "text", "textKey": "w.inner"}]}})");
+    const char* json = R"({"root": {"children": [
+        {"name": "label", "type": "text", "textKey": "w.label"},
+        {"name": "plain", "type": "text", "text": "as it stands"},
+        {"name": "ok", "type": "button", "titleKey": "w.ok"},
+        {"name": "embedded", "type": "project", "file": "inner.csb"}]}})";
+    std::string language = "ja";
+    LayoutLoader::setTextResolver(
+        [&language](std::string_view key) { return language + ":" + std::string(key); });
+    auto texts = [&] {
+        auto root = LayoutLoader::createNodeFromText(json, "keys.csb");
+        EXPECT_TRUE(root);
+        if (!root) return std::string();
+        return root->findChildByName<ui::Text>("label")->getString() + "|" +
+               root->findChildByName<ui::Text>("plain")->getString() + "|" +
+               root->findChildByName<ui::Button>("ok")->getTitleText() + "|" +
+               root->findChildByName<ui::Text>("inner")->getString();
+    };
+    EXPECT_EQ(texts(), "ja:w.label|as it stands|ja:w.ok|ja:w.inner");
+    language = "en";
+    EXPECT_EQ(texts(), "en:w.label|as it stands|en:w.ok|en:w.inner")
+        << "a layout built later reads the words anew";
+    LayoutLoader::setTextResolver(nullptr);
+    EXPECT_EQ(texts(), "w.label|as it stands|w.ok|w.inner") << "without a resolver a key shows as itself";
+}
+
+TEST(LayoutLoaderTest, ALanguageTakesItsOwnLayoutWhereItHasOne) {
+    lhtest::HeadlessCanvas canvas(8, 8);
+    canvas.writeText("layouts/word.json",
+                     R"({"root": {"children": [{"name": "own"}]}, "timeline": {"duration": 10}})");
+    canvas.writeText("layouts/xx/word.json",
+                     R"({"root": {"children": [{"name": "xx"}]}, "timeline": {"duration": 20}})");
+    canvas.writeText("layouts/box.json",
+                     R"({"root": {"children": [{"type": "project", "file": "word.csb"}]}})");
+    auto has = [](const char* layout, const char* name) {
+        auto node = LayoutLoader::createNode(layout);
+        return node && node->findChildByName(name);
+    };
+    auto duration = [] {
+        auto timeline = LayoutLoader::createTimeline("word.csb");
+        return timeline ? timeline->getDuration() : -1;
+    };
+    EXPECT_TRUE(has("word.csb", "own"));
+    EXPECT_EQ(duration(), 10);
+    LayoutLoader::setLanguageFolder("xx");
+    EXPECT_TRUE(has("word.csb", "xx"));
+    EXPECT_TRUE(has("box.csb", "xx")) << "embedded too, in a layout the language has no own of";
+    EXPECT_EQ(duration(), 20);
+    LayoutLoader::setLanguageFolder("");
+    EXPECT_TRUE(has("word.csb", "own"));
+    EXPECT_EQ(duration(), 10);
 }
 
 TEST(LayoutLoaderTest, NumbersOutOfRangeAreRefusedWithOneLine) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Clock.h"
+#include "engine/base/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/app/SplashScene.h"
 #include "game/common/Utils.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 #include "game/tower/WelcomeBack.h"
 #include "tests/game/app/scenario/support/BootedGame.h"
 
@@ -39,6 +41,32 @@ TEST_F(LifecycleTest, LaunchKeepsTheGameAtEveryStageOfTheTutorial) {
         EXPECT_TRUE(onSplash());
         session.reset();
         restartApp();
+    }
+}
+
+TEST_F(LifecycleTest, TheFirstStartSpeaksTheSystemsLanguageAndKeepsIt) {
+    const struct {
+        const char* firstLocale;
+        Language language;
+    } cases[] = {{"en_US.UTF-8", Language::English}, {"ja_JP.UTF-8", Language::Japanese}, {nullptr, Language::Japanese}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstLocale ? c.firstLocale : "no locale");
+        data()->deleteAllUserDefault();
+        DataManager::getDefaultUD()->deleteValueForKey("language");
+        ASSERT_TRUE(DataManager::getDefaultUD()->flush());
+        if (c.firstLocale) ::setenv("LANG", c.firstLocale, 1);
+        ASSERT_TRUE(boot());
+        EXPECT_EQ(Texts::language(), c.language) << "in use before the first screen";
+        EXPECT_TRUE(onSplash());
+        killGame();
+
+        // The system speaks another language at the next start: the game keeps the first one.
+        ::setenv("LANG", c.language == Language::English ? "ja_JP.UTF-8" : "en_US.UTF-8", 1);
+        ASSERT_TRUE(Texts::use(Language::Japanese));
+        ASSERT_TRUE(boot());
+        EXPECT_EQ(Texts::language(), c.language);
+        killGame();
+        ::unsetenv("LANG");
     }
 }
 

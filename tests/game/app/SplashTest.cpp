@@ -2,13 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/base/SettingsStore.h"
 #include "engine/core/Director.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Text.h"
 #include "game/app/SplashScene.h"
 #include "game/state/DataManager.h"
 #include "game/state/SavedGameGuard.h"
+#include "game/app/scenario/NodeQuery.h"
+#include "game/text/Texts.h"
 #include "tests/game/app/scenario/support/BootedGame.h"
 
 namespace {
@@ -27,7 +31,7 @@ class SplashTest : public lh_test::BootedGameFixture {
         response.body = body;
         layer.onTimeRequestCompleted(nullptr, response);
         driver->stepSeconds(0.3);
-        EXPECT_EQ(alertText(), SplashScene::kTimeFailedText);
+        EXPECT_EQ(alertText(), SplashScene::timeFailedText());
         driver->tap("Button_ok");
         driver->stepSeconds(0.4);
     }
@@ -48,7 +52,7 @@ TEST_F(SplashTest, AClock1739SecondsBehindStopsWithoutAskingForTheConfiguration)
     ASSERT_TRUE(boot(1739));
     driver->stepSeconds(5);
     ASSERT_NE(splash(), nullptr);
-    EXPECT_EQ(alertText(), SplashScene::kClockWrongText);
+    EXPECT_EQ(alertText(), SplashScene::clockWrongText());
     EXPECT_EQ(driver->find("Button_ok"), nullptr);
     EXPECT_FALSE(splash()->isScheduled("nextSceneCheck"));
     EXPECT_TRUE(DataManager::getInstance()->getJsonText().empty());
@@ -58,7 +62,8 @@ TEST_F(SplashTest, AClock1739SecondsBehindStopsWithoutAskingForTheConfiguration)
 TEST_F(SplashTest, TimeServiceDownShowsTheRetryAlertAndARetryStartsOver) {
     ASSERT_TRUE(boot(0, {0.0, 503, content_server::Faults::Body::Normal}));
     driver->stepSeconds(0.5);
-    EXPECT_EQ(alertText(), SplashScene::kTimeFailedText);
+    EXPECT_EQ(alertText(), SplashScene::timeFailedText());
+    EXPECT_EQ(alertText(), "必要な情報のダウンロードに失敗しました\n再取得を開始します");
     EXPECT_TRUE(logContains("Time通信エラー"));
 
     server().setFaults({});
@@ -66,6 +71,36 @@ TEST_F(SplashTest, TimeServiceDownShowsTheRetryAlertAndARetryStartsOver) {
     driver->stepSeconds(0.3);
     EXPECT_FLOAT_EQ(splash()->getProgress(), 0.0f);
     EXPECT_TRUE(reachMainScene());
+}
+
+// A first start on an English system: the splash, its alerts and the saved game's notice in English.
+TEST_F(SplashTest, AFirstStartOnAnEnglishSystemShowsTheSplashAndItsAlertsInEnglish) {
+    ::setenv("LANG", "en_US.UTF-8", 1);
+    const struct {
+        const char* shot;
+        int64_t clockOffset;
+        content_server::Faults faults;
+        std::function<std::string()> text;
+    } screens[] = {
+        {"splash", 0, {}, [] { return std::string("(no alert)"); }},
+        {"time-failed", 0, {0.0, 503, content_server::Faults::Body::Normal}, [] { return SplashScene::timeFailedText(); }},
+        {"clock-wrong", 1739, {}, [] { return SplashScene::clockWrongText(); }},
+    };
+    std::filesystem::create_directories(std::string(LH_SCENARIO_SHOTS_DIR) + "/english");
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.shot);
+        ASSERT_TRUE(boot(s.clockOffset, s.faults));
+        driver->stepSeconds(0.5);
+        EXPECT_EQ(Texts::language(), Language::English);
+        EXPECT_EQ(alertText(), s.text());
+        EXPECT_EQ(driver->find<engine::Label>("txt_tagline")->getString(), "Light up the night with lanterns");
+        node_query::visitInDrawingOrder(driver->runningScene(), [](engine::Node* node) {
+            const std::string text = node_query::textOf(*node);
+            EXPECT_FALSE(holdsJapaneseCharacters(text)) << node->getName() << ": " << text;
+        });
+        EXPECT_TRUE(driver->saveScreenshot(std::string(LH_SCENARIO_SHOTS_DIR) + "/english/" + s.shot + ".png"));
+        killGame();
+    }
 }
 
 TEST_F(SplashTest, AnEmptyConfigurationAnswerUsesTheStoredOne) {
@@ -82,7 +117,7 @@ TEST_F(SplashTest, AConfigurationFailureAsksToRetryAfterTheCheck) {
     driver->stepSeconds(3.0);
     EXPECT_EQ(alertText(), "(no alert)") << "nothing is decided before the 3.2 s check";
     driver->stepSeconds(0.4);
-    EXPECT_EQ(alertText(), SplashScene::kJsonFailedText);
+    EXPECT_EQ(alertText(), SplashScene::jsonFailedText());
 
     writeServerFile("LanternHill/json/dev_init_test.json",
                     shippedServerFile("LanternHill/json/dev_init_test.json"));

@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "engine/base/FileUtils.h"
 #include "game/common/Utils.h"
+#include "game/text/Texts.h"
 #include "tests/game/common/HeardPrompts.h"
 #include "tests/game/state/StateTestBase.h"
 
@@ -21,6 +23,25 @@ TEST(UtilsFormat, NumbersAreGroupedByThousands) {
         {18446744073709551615.0L, "18,446,744,073,709,551,615"},
     };
     for (auto [x, text] : cases) EXPECT_EQ(Utils::formatNumber(x), text) << static_cast<double>(x);
+}
+
+TEST(UtilsFormat, AmountsFollowTheLanguage) {
+    engine::FileUtils::getInstance().setResourceRoots({LH_SOURCE_ASSETS_DIR});
+    const std::tuple<double, const char*, const char*> cases[] = {
+        {1500, "1500", "1,500"},
+        {199.6, "200", "200"},
+        {2.5, "2", "2"},  // an item's price: both languages round it alike
+        {7130000000, "7130000000", "7,130,000,000"},
+        {1234567.4, "1234567", "1,234,567"},
+        {0, "0", "0"},
+    };
+    for (auto [x, japanese, english] : cases) {
+        ASSERT_TRUE(Texts::use(Language::Japanese));
+        EXPECT_EQ(Utils::formatAmount(x), japanese) << x;
+        ASSERT_TRUE(Texts::use(Language::English));
+        EXPECT_EQ(Utils::formatAmount(x), english) << x;
+    }
+    Texts::use(Language::Japanese);
 }
 
 TEST(UtilsFormat, CountdownsAreHoursMinutesSeconds) {

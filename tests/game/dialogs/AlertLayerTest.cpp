@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/monetisation/ShareUtils.h"
 #include "game/services/AppConfig.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 #include "testkit/GameTestFixture.h"
 
 namespace {
@@ -211,6 +213,48 @@ TEST_F(AlertLayerTest, ShareButtonsPostAndKeepThePromptOpen) {
     EXPECT_EQ(posts[1].link, AppConfig::getAppDLUrl());
     for (const auto& p : posts) EXPECT_EQ(p.imagePath, "tower.png");
     EXPECT_NE(driver->find("baseNode"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of dialog names its buttons in English (the share prompt's network buttons are pictures).
+TEST_F(AlertLayerTest, EveryDialogsButtonsReadInEnglish) {
+    ASSERT_TRUE(Texts::use(Language::English));
+    struct Case {
+        const char* name;
+        std::function<engine::RefPtr<AlertLayer>()> make;
+        std::vector<std::pair<const char*, const char*>> titles;
+    };
+    const Case cases[] = {
+        {"question", [] { return AlertLayer::create(AlertLayerButtonCount::TwoButtons); },
+         {{"Button_ok", "OK"}, {"Button_cancel", "Cancel"}}},
+        {"movie_offer", [] { return AlertLayer::createWithMovieAlert(); },
+         {{"Button_play", "Watch"}, {"Button_cancel", "Cancel"}}},
+        {"share_prompt", [] { return AlertLayer::createWithShareAlert("Share your tower!", ""); },
+         {{"Button_cancel", "Cancel"}}},
+    };
+    std::filesystem::create_directories(LH_ALERT_SHOTS_DIR);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::RefPtr<AlertLayer> alert = c.make();
+        ASSERT_TRUE(alert);
+        scene->addChild(alert, 10);
+        if (std::string(c.name) == "question")
+            alert->showAlert("Use 3 tickets?", nullptr);
+        else
+            alert->showAlert();
+        driver->stepSeconds(0.25);
+        for (const auto& [button, title] : c.titles) {
+            auto* node = driver->find<engine::ui::Button>(std::string("baseNode/") + button);
+            ASSERT_NE(node, nullptr) << button;
+            EXPECT_EQ(node->getTitleText(), title);
+        }
+        EXPECT_TRUE(driver->saveScreenshot(std::string(LH_ALERT_SHOTS_DIR) + "/english_" + c.name + ".png"));
+        alert->removeFromParent();
+    }
+    Texts::use(Language::Japanese);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "engine/base/Random.h"
 #include "engine/base/SettingsStore.h"
 #include "game/monetisation/AdConfigDocument.h"
+#include "game/monetisation/HouseAdPages.h"
 #include "game/monetisation/WeightedDraw.h"
 #include "platform/desktop/ads/DesktopAdNetworks.h"
+#include "game/text/Texts.h"
 #include "platform/desktop/native/DesktopNativeBackend.h"
 #include "tests/game/common/HeardPrompts.h"
 #include "tests/game/monetisation/MonetisationFixture.h"
@@ -64,6 +66,20 @@ TEST(AdConfigDocumentParse, AcceptsMissingWeightsAndRefusesWrongTypes) {
     std::string error;
     EXPECT_FALSE(AdConfigDocument::parse(std::string(200 * 1024, '['), &error));
     EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+}
+
+TEST(HouseAdPages, EnglishPagesSitUnderEnRightAfterTheServerAndJapaneseOnesKeepTheirAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8080/gr_ads/banner/index.html", "http://127.0.0.1:8080/en/gr_ads/banner/index.html"},
+        {"http://wall.example/v2h/wall?ak=A1&os=ios", "http://wall.example/en/v2h/wall?ak=A1&os=ios"},
+        {"http://wall.example?ak=A1", "http://wall.example/en/?ak=A1"},
+        {"http://wall.example", "http://wall.example/en/"},
+        {"/v2h/wall", "/en/v2h/wall"},
+        {"", ""}};
+    for (const auto& [japanese, english] : cases) {
+        EXPECT_EQ(HouseAdPages::inLanguage(japanese, Language::English), english) << japanese;
+        EXPECT_EQ(HouseAdPages::inLanguage(japanese, Language::Japanese), japanese);
+    }
 }
 
 // Records what the desktop ad stand-ins would put on screen; movies end when the test says so.
@@ -221,6 +237,16 @@ TEST_F(AdFlowTest, AnAdColonyRewardPaysOnceAFifthOfASecondLater) {
     EXPECT_EQ(tickets(), before + n);
     frame(1.0f);
     EXPECT_EQ(tickets(), before + n);
+}
+
+TEST_F(AdFlowTest, TheMovieRewardIsAnnouncedInTheLanguageInUse) {
+    ASSERT_TRUE(Texts::use(Language::English));
+    AdUtils::getInstance()->onAdColonyV4VCReward(true, "", 1);
+    frame(0.25f);
+    Texts::use(Language::Japanese);
+    const int n = movieReward();
+    EXPECT_THAT(prompts.alerts,
+                ElementsAre("You got " + std::to_string(n) + (n == 1 ? " ticket!" : " tickets!")));
 }
 
 TEST_F(AdFlowTest, AnAdColonyMovieClosedEarlyDrawsAgain) {

@@ -9,6 +9,7 @@
 #include "engine/base/SettingsStore.h"
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/monetisation/PurchaseResultHandler.h"
+#include "game/text/Texts.h"
 #include "platform/desktop/billing/DesktopConsumableItemStore.h"
 #include "tests/game/common/HeardPrompts.h"
 #include "tests/game/monetisation/MonetisationFixture.h"
@@ -25,6 +26,11 @@ TEST(TicketCountOfTitle, ReadsTheLeadingInteger) {
                                                  {"Gold 10", 0},
                                                  {"", 0},
                                                  {"-3枚", 0},
+                                                 {"1,400 Tickets", 1400},
+                                                 {"1,234,567 Tickets", 1234567},
+                                                 {"12,34 Tickets", 12},
+                                                 {"10,0000 Tickets", 10},
+                                                 {"3,000,000,000 Tickets", INT_MAX},
                                                  {"99999999999999999999枚", INT_MAX}};
     for (const auto& [title, count] : cases)
         EXPECT_EQ(PurchaseResultHandler::ticketCountOfTitle(title), count) << title;
@@ -85,6 +91,31 @@ TEST_F(PurchaseFlowTest, ASuccessfulPurchaseCreditsThePackAndReportsTheSale) {
     EXPECT_THAT(analytics.back(), ::testing::HasSubstr("1200"));
     EXPECT_TRUE(logContains("-----FinishItemID = com.lanternhill.store.3"));
     EXPECT_TRUE(logContains("SUCCESS"));
+}
+
+TEST_F(PurchaseFlowTest, InEnglishTheStoreAnswersInEnglishAndItsResultsAreTold) {
+    ASSERT_TRUE(Texts::use(Language::English));
+    cim()->requestConsumableItems(nullptr, nullptr);
+    frame();
+    // The products the screens already hold take the English words.
+    const ConsumableItem& pack = *cim()->getItems().at("com.lanternhill.store.6");
+    EXPECT_EQ(pack.title, "1,400 Tickets");
+    EXPECT_EQ(pack.price, "¥12,000");
+    const int before = tickets();
+    cim()->purchase("com.lanternhill.store.6");
+    frame();
+    frame();
+    EXPECT_EQ(tickets(), before + 1400);
+    outcome = DesktopPurchaseOutcome::Cancel;
+    cim()->purchase("com.lanternhill.store.1");
+    frame();
+    frame();
+    EXPECT_THAT(prompts.alerts, ElementsAre("Purchase cancelled."));
+
+    ASSERT_TRUE(Texts::use(Language::Japanese));
+    cim()->requestConsumableItems(nullptr, nullptr);
+    frame();
+    EXPECT_EQ(pack.title, "1400枚 チケット");
 }
 
 TEST_F(PurchaseFlowTest, APurchaseWhileBusyIsRefusedAtOnceWithoutAMessage) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,38 @@ TEST_F(NativeManagerTest, AppVersionAndSilentModeComeFromSettings) {
     store.setBoolForKey(DesktopNativeBackend::kSilentModeKey, true);
     EXPECT_EQ(native().getAppVer(), 2.5f);
     EXPECT_TRUE(native().isSilentMode());
+}
+
+TEST_F(NativeManagerTest, TheDesktopLocaleIsTheFirstOfLcAllLcMessagesAndLangThatIsSet) {
+    const struct {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* locale;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, ""},
+        {nullptr, nullptr, "en_GB.UTF-8", "en_GB.UTF-8"},
+        {nullptr, "ja_JP.UTF-8", "en_GB.UTF-8", "ja_JP.UTF-8"},
+        {"en_US.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", "en_US.UTF-8"},
+        {"", "", "fr_FR.UTF-8", "fr_FR.UTF-8"},  // set but empty counts as not set
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const std::pair<const char*, const char*> variables[] = {
+            {"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}};
+        for (const auto& [name, value] : variables) {
+            if (value) {
+                ::setenv(name, value, 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
+        EXPECT_EQ(native().systemLocale(), c.locale);
+    }
+    // The browser build names its own source (the page's language).
+    native().setBackend(std::make_unique<DesktopNativeBackend>(DesktopNativeBackend::Browser{},
+                                                               [] { return std::string("en-AU"); }));
+    EXPECT_EQ(native().systemLocale(), "en-AU");
 }
 
 TEST_F(NativeManagerTest, OnlyWebAddressesReachTheBrowserAndEveryPageIsRecorded) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/base/SettingsStore.h"
 #include "game/state/PlayerSettings.h"
 #include "tests/game/state/StateTestBase.h"
 
@@ -37,6 +38,8 @@ class PlayerSettingsTest : public lh_test::StateTestBase {
              [](PlayerSettings& s) { return int(s.backgroundSeen(2)); }, 0, 1},
             {"sound muted", [](PlayerSettings& s) { return s.saveSound(true, 0.5f, 0.25f); },
              [](PlayerSettings&) { return int(DataManager::getDefaultUD()->getBoolForKey("mute")); }, 0, 1},
+            {"English chosen", [](PlayerSettings& s) { return s.chooseLanguage(Language::English); },
+             [](PlayerSettings& s) { return int(s.language() == Language::English); }, 0, 1},
         };
     }
     void startFresh() {
@@ -48,6 +51,7 @@ class PlayerSettingsTest : public lh_test::StateTestBase {
         ASSERT_TRUE(s.setNotifications(true).isDone());
         ASSERT_TRUE(s.saveSound(false, 1, 1).isDone());
         DataManager::getDefaultUD()->deleteValueForKey("changeBg2");
+        DataManager::getDefaultUD()->deleteValueForKey("language");
         ASSERT_TRUE(DataManager::getDefaultUD()->flush());
     }
 };
@@ -123,6 +127,59 @@ TEST_F(PlayerSettingsTest, TheOpeningAndEachEpisodeCountOnce) {
     restartApp();
     EXPECT_EQ(settings().nextEpisode(), 3);
     EXPECT_TRUE(settings().openingSeen());
+}
+
+// The language of a launch, from a store that is fresh or holds a game, with or without a saved choice.
+class LaunchLanguageTest : public lh_test::GameTestFixture {
+  protected:
+    PlayerSettings settings() { return DataManager::getInstance()->playerSettings(); }
+    engine::SettingsStore& store() { return *DataManager::getDefaultUD(); }
+};
+
+TEST_F(LaunchLanguageTest, TheSavedChoiceElseTheSystemsAtTheFirstStartSavedThen) {
+    const struct {
+        const char* what;
+        const char* saved;  // the stored code; null: none
+        bool playedBefore;
+        const char* locale;
+        Language launch;
+    } cases[] = {
+        {"fresh, English system", nullptr, false, "en_US.UTF-8", Language::English},
+        {"fresh, British browser", nullptr, false, "en-GB", Language::English},
+        {"fresh, French system", nullptr, false, "fr_FR.UTF-8", Language::English},
+        {"fresh, Japanese system", nullptr, false, "ja_JP.UTF-8", Language::Japanese},
+        {"fresh, no locale", nullptr, false, "", Language::Japanese},
+        {"Japanese chosen, English system", "ja", false, "en_US.UTF-8", Language::Japanese},
+        {"English chosen, Japanese system", "en", true, "ja-JP", Language::English},
+        {"a game from before English, English system", nullptr, true, "en_US.UTF-8", Language::Japanese},
+        {"a code this version does not know", "xx", false, "en-US", Language::English},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().deleteValueForKey("language");
+        if (c.saved) store().setStringForKey("language", c.saved);
+        store().setBoolForKey("newGameStarted", c.playedBefore);
+        ASSERT_TRUE(store().flush());
+
+        EXPECT_EQ(settings().languageAtLaunch(c.locale), c.launch);
+        restartApp();
+        EXPECT_EQ(settings().language(), c.launch) << "saved, so that it stays";
+        EXPECT_EQ(settings().languageAtLaunch("ja_JP.UTF-8"), c.launch) << "the system changed since";
+        EXPECT_EQ(settings().languageAtLaunch("en_US.UTF-8"), c.launch);
+    }
+}
+
+TEST_F(LaunchLanguageTest, AFirstStartThatCannotSaveUsesTheSystemsAndSettlesItAgainNextTime) {
+    {
+        lh_test::StoreLocked locked;
+        ASSERT_TRUE(locked.ok);
+        EXPECT_EQ(settings().languageAtLaunch("en_US.UTF-8"), Language::English);
+    }
+    EXPECT_TRUE(logContains("the language of the first start was not saved"));
+    restartApp();
+    EXPECT_EQ(settings().language(), std::nullopt);
+    EXPECT_EQ(settings().languageAtLaunch("en_US.UTF-8"), Language::English);
+    EXPECT_EQ(settings().language(), Language::English);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(PurchaseListSceneTest, APackTheStoreDidNotReportKeepsItsPlaceGreyedWithou
     ASSERT_EQ(screen->numberOfCellsInTableView(screen->getTableView()), 8);
     PurchaseBuyCell* missing = row(screen, 3);
     EXPECT_EQ(missing->getItem(), nullptr);
-    EXPECT_EQ(text(missing, "txt_itemName"), PurchaseBuyCell::kUnavailableName);
+    EXPECT_EQ(text(missing, "txt_itemName"), "準備中");
     EXPECT_FALSE(missing->getBuyButton()->isVisible());
     EXPECT_FALSE(shows(missing, "base_buy"));
     PurchaseBuyCell* last = row(screen, 7);

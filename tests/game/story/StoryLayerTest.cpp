@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/FileUtils.h"
 #include "engine/layout/Timeline.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Utf8.h"
 #include "game/story/StoryLayer.h"
 #include "game/story/StoryScript.h"
+#include "game/text/Texts.h"
 #include "tests/game/story/StoryTestBase.h"
 
 namespace {
@@ -381,6 +383,88 @@ TEST_F(StoryLayerTest, AnEpisodeCountsOnceEvenWhenThePrologueIsSeenAgain) {
     runBase();
     director().getRunningScene()->addChild(StoryLayer::create(false, 1));
     EXPECT_EQ(dm().getEndStoryIndex(), 2);
+}
+
+// The layout's skip button says スキップ until the layouts give their words by key; no other text of an
+// episode may be Japanese in English.
+const std::vector<std::string> kLayoutWords = {"スキップ"};
+
+// In English every episode written in English is told by its English script from the first line to the
+// last: each line as written, the speaker's name plain on the plate, nothing a player reading English
+// cannot read. Each episode's fullest line is saved as a picture.
+TEST_F(StoryLayerTest, InEnglishEveryEpisodeIsToldInEnglishFromItsFirstLineToItsLast) {
+    ASSERT_TRUE(Texts::use(Language::English));
+    dm().openingEnd();
+    const std::filesystem::path shots = std::filesystem::path(LH_SCENARIO_SHOTS_DIR) / "story";
+    int told = 0;
+    for (int episode = 0; episode <= 10; ++episode) {
+        const std::string file = StoryScript::fileForEpisode(episode, Language::English);
+        if (!engine::FileUtils::getInstance().isFileExist(file)) continue;
+        SCOPED_TRACE(file);
+        const StoryScript english = StoryScript::load(file);
+        ASSERT_TRUE(english.isValid()) << english.getError();
+        size_t fullest = 0;
+        for (size_t i = 1; i < english.size(); ++i)
+            if (english.getLines()[i].text.size() > english.getLines()[fullest].text.size()) fullest = i;
+        runBase();
+        auto layer = StoryLayer::create(false, episode);
+        ASSERT_TRUE(layer);
+        director().getRunningScene()->addChild(layer, 5);
+        StoryLayer* story = layer.get();
+        ASSERT_EQ(story->getLineCount(), int(english.size()));
+        for (size_t i = 0; i < english.size(); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i + 1));
+            typeOut(story);
+            const StoryScriptLine& line = english.getLines()[i];
+            EXPECT_EQ(shownText(story), line.text);
+            EXPECT_EQ(story->getNameText()->getString(), line.name);
+            EXPECT_EQ(japaneseShown(story, kLayoutWords), std::vector<std::string>{});
+            if (i == fullest) {
+                seconds(0.4);
+                driver->saveScreenshot((shots / ("en_episode" + std::to_string(episode) + "_line" +
+                                                 std::to_string(i + 1) + ".png"))
+                                           .string());
+            }
+            tapScreen();
+            seconds(0.05);
+        }
+        seconds(0.6);
+        EXPECT_EQ(layer->getParent(), nullptr) << "the last tap ended the episode";
+        ++told;
+    }
+    EXPECT_GE(told, 6) << "the prologue and episodes 1-5 at least";
+}
+
+// A script the language in use has not got plays in Japanese rather than leaving the box empty.
+TEST_F(StoryLayerTest, InEnglishAnEpisodeWithoutItsEnglishScriptPlaysTheJapaneseOne) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(Texts::use(Language::English));
+    struct Case {
+        int episode;
+        bool english;
+        const char* shown;
+    };
+    const Case cases[] = {{71, true, "Good evening."}, {72, false, "こんばんは。"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.episode);
+        const std::string name = StoryScript::episodeName(c.episode);
+        fs::create_directories(writableDir() + "StoryJson/en");
+        std::ofstream(writableDir() + "StoryJson/" + name) << script({line("くみ", "こんばんは。")});
+        if (c.english)
+            std::ofstream(writableDir() + "StoryJson/en/" + name) << script({line("Kumi", "Good evening.")});
+        const size_t logged = logLines().size();
+        dm().openingEnd();
+        runBase();
+        auto layer = StoryLayer::create(false, c.episode);
+        director().getRunningScene()->addChild(layer, 5);
+        typeOut(layer.get());
+        EXPECT_EQ(shownText(layer.get()), c.shown);
+        bool fellBack = false;
+        for (size_t i = logged; i < logLines().size(); ++i)
+            fellBack |= logLines()[i].find("playing the Japanese script") != std::string::npos;
+        EXPECT_EQ(fellBack, !c.english);
+        EXPECT_TRUE(portrait(layer.get(), "kumi")->isVisible()) << "Kumi by either name";
+    }
 }
 
 }  // namespace

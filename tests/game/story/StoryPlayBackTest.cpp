@@ -8,6 +8,7 @@
 #include "game/story/StoryLayer.h"
 #include "game/story/StoryPlayBack.h"
 #include "game/story/StoryPlayBackCell.h"
+#include "game/text/Texts.h"
 #include "tests/game/story/StoryTestBase.h"
 
 namespace {
@@ -110,6 +111,28 @@ TEST_F(StoryPlayBackTest, TheCloseButtonTakesTheListAway) {
     ASSERT_TRUE(driver->tap("Button_1"));
     seconds(0.6);
     EXPECT_EQ(list->getParent(), nullptr);
+}
+
+// A change of language while the list is open titles its rows again, greys and all; the list's own
+// title is the layout's until the layouts give their words by key.
+TEST_F(StoryPlayBackTest, TheRowsAreTitledInTheLanguageInUseAndAgainWhenItChanges) {
+    StoryPlayBack* list = openList(2);
+    ASSERT_TRUE(Texts::use(Language::English));
+    seconds(0.1);
+    const std::pair<long, const char*> rows[] = {{0, "Prologue"}, {1, "Episode 1"}, {2, "Episode 2"}};
+    for (const auto& [row, title] : rows) EXPECT_EQ(rowLabel(list, row)->getString(), title);
+    EXPECT_EQ(StoryPlayBackCell::getLabelString(11), "Episode 11");
+    EXPECT_TRUE(isGrey(list, 3));
+    EXPECT_FALSE(isGrey(list, 2));
+    EXPECT_EQ(japaneseShown(list, {"ストーリー"}), std::vector<std::string>{});
+    driver->saveScreenshot((kShots / "replay_list_en.png").string());
+
+    ASSERT_TRUE(Texts::use(Language::Japanese));
+    seconds(0.1);
+    EXPECT_EQ(rowLabel(list, 1)->getString(), "第1話");
+    tapRow(list, 1);
+    seconds(0.1);
+    EXPECT_EQ(director().getSceneStackSize(), 2u) << "the titled-again rows still play";
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The shipped scripts, read with the game's own reader and checked against what the players can show:
 // known speakers, music and sounds, faces their portraits have, one background, and lines that fit the
-// text box at its font size. Each script file is a row of kScripts; a new script is a new row.
+// text box at its font size, in every language the game speaks. Each script file is a row of kScripts;
+// a new script is a new row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -18,12 +20,17 @@
 #include "game/state/GameConfigReader.h"
 #include "game/story/StoryCast.h"
 #include "game/story/StoryScript.h"
+#include "game/story/TutorialScript.h"
+#include "game/text/Texts.h"
 #include "testkit/GameTestFixture.h"
 
 namespace {
 
+constexpr Language kLanguages[] = {Language::Japanese, Language::English};
+
 struct ScriptRules {
-    std::string file;
+    std::string name;  // the file's name, the same in every language
+    Language language;
     int minLines;
     int maxLines;
     // Who may have a line; "" is narration.
@@ -36,25 +43,46 @@ struct ScriptRules {
     engine::Size box;
     // Lines of this name are markers, never shown (the tutorial's segment ends); empty for none.
     std::string markerName = {};
+
+    std::string file() const { return StoryScript::fileIn(name, language); }
 };
 
-std::vector<std::string> episodeNames() {
-    std::vector<std::string> names = {"", std::string(StoryCast::kPlayer)};
-    for (int i = 0; i < StoryCast::speakerCount(); ++i) names.emplace_back(StoryCast::speakerAt(i)->name);
+std::string nameIn(std::string_view japaneseName, Language language) {
+    return std::string(StoryCast::speaker(japaneseName)->name(language));
+}
+
+std::vector<std::string> episodeNames(Language language) {
+    std::vector<std::string> names = {"", std::string(StoryCast::playerName(language))};
+    for (int i = 0; i < StoryCast::speakerCount(); ++i)
+        names.emplace_back(StoryCast::speakerAt(i)->name(language));
     return names;
 }
 
 std::vector<ScriptRules> scripts() {
     std::vector<ScriptRules> rows;
-    for (int episode = 0; episode <= 10; ++episode)
-        rows.push_back({StoryScript::fileForEpisode(episode),
-                        25,
-                        60,
-                        episodeNames(),
-                        true,
-                        "HiraKakuProN-W3",
-                        30,
-                        {579, 192}});
+    for (Language language : kLanguages) {
+        for (int episode = 0; episode <= 10; ++episode)
+            rows.push_back({StoryScript::episodeName(episode),
+                            language,
+                            25,
+                            60,
+                            episodeNames(language),
+                            true,
+                            "HiraKakuProN-W3",
+                            30,
+                            {579, 192}});
+        rows.push_back(
+            {"tutorial.json",
+             language,
+             20,
+             80,
+             {nameIn("くみ", language), nameIn("会長", language), std::string(TutorialScript::kSegmentEnd)},
+             false,
+             "HiraKakuProN-W3",
+             26,
+             {320, 160},
+             std::string(TutorialScript::kSegmentEnd)});
+    }
     return rows;
 }
 
@@ -104,6 +132,8 @@ std::vector<std::string> problemsOf(const StoryScript& script, const ScriptRules
             problems.push_back(at + "unknown speaker \"" + line.name + "\"");
         if (!rules.markerName.empty() && line.name == rules.markerName) continue;
         if (line.text.empty()) problems.push_back(at + "no text");
+        if (rules.language != Language::Japanese && holdsJapaneseCharacters(line.text))
+            problems.push_back(at + "Japanese characters in a line of another language");
         if (!fits(line.text, rules)) problems.push_back(at + "does not fit the text box");
         const auto rows = wrapped(line.text, rules);
         for (size_t r = 1; r < rows.size(); ++r)
@@ -148,14 +178,91 @@ class StoryScriptCheck : public lh_test::GameTestFixture {
         files.setResourceRoots({LH_SOURCE_ASSETS_DIR, LH_GENERATED_ASSETS_DIR});
         files.setSearchPaths({"artwork", "fonts", "StoryJson"});
     }
+    void TearDown() override {
+        Texts::use(Language::Japanese);
+        GameTestFixture::TearDown();
+    }
 };
 
 TEST_F(StoryScriptCheck, EveryShippedScriptPlaysAsWritten) {
     for (const ScriptRules& rules : scripts()) {
-        const std::vector<std::string> problems = problemsOf(StoryScript::load(rules.file), rules);
+        // Each language's lines are measured in the font that language draws them in.
+        ASSERT_TRUE(Texts::use(rules.language));
+        const std::vector<std::string> problems = problemsOf(StoryScript::load(rules.file()), rules);
         std::string all;
         for (const auto& p : problems) all += "\n  " + p;
-        EXPECT_TRUE(problems.empty()) << rules.file << all;
+        EXPECT_TRUE(problems.empty()) << rules.file() << all;
+    }
+}
+
+// How a script in another language departs from the Japanese one it tells: every line in the same
+// place with the same speaker (by that language's name), face, sound, background and music, and the
+// tutorial's segment ends where they were, so that both play the same scenes.
+std::vector<std::string> differencesOf(const StoryScript& japanese, const StoryScript& other,
+                                       Language language) {
+    if (!japanese.isValid() || !other.isValid()) return {"unreadable"};
+    if (japanese.size() != other.size())
+        return {std::to_string(other.size()) + " lines, the Japanese has " + std::to_string(japanese.size())};
+    std::vector<std::string> differences;
+    for (size_t i = 0; i < japanese.size(); ++i) {
+        const StoryScriptLine& ja = japanese.getLines()[i];
+        const StoryScriptLine& line = other.getLines()[i];
+        const std::string at = "line " + std::to_string(i + 1) + ": ";
+        std::string name = ja.name;
+        if (ja.name == StoryCast::playerName(Language::Japanese))
+            name = StoryCast::playerName(language);
+        else if (const StoryCast::Speaker* speaker = StoryCast::speaker(ja.name))
+            name = speaker->name(language);
+        if (line.name != name)
+            differences.push_back(at + "\"" + line.name + "\" where \"" + name + "\" speaks");
+        const std::pair<const char*, std::pair<const std::string*, const std::string*>> fields[] = {
+            {"face", {&ja.face, &line.face}},
+            {"sound", {&ja.sound, &line.sound}},
+            {"back", {&ja.back, &line.back}},
+            {"bgm", {&ja.bgm, &line.bgm}}};
+        for (const auto& [field, values] : fields)
+            if (*values.first != *values.second)
+                differences.push_back(at + field + " \"" + *values.second + "\", not \"" + *values.first +
+                                      "\"");
+    }
+    return differences;
+}
+
+TEST_F(StoryScriptCheck, EveryLanguageTellsTheSameScenesAsTheJapanese) {
+    for (const ScriptRules& rules : scripts()) {
+        if (rules.language == Language::Japanese) continue;
+        const StoryScript japanese = StoryScript::load(StoryScript::fileIn(rules.name, Language::Japanese));
+        const std::vector<std::string> differences =
+            differencesOf(japanese, StoryScript::load(rules.file()), rules.language);
+        std::string all;
+        for (const auto& d : differences) all += "\n  " + d;
+        EXPECT_TRUE(differences.empty()) << rules.file() << all;
+    }
+
+    const StoryScript japanese = StoryScript::parse(
+        R"({"story": [{"text": "夜。", "name": "", "back": "1", "bgm": "tv.mp3"},
+                      {"text": "やあ", "name": "くみ", "face": "face2"}, {"text": "", "name": "99"}]})");
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"text": "Night.", "name": "", "back": "1", "bgm": "tv.mp3"},
+            {"text": "Hi!", "name": "Kumi", "face": "face2"}, {"text": "", "name": "99"})",
+         ""},
+        {R"({"text": "Night.", "name": "", "back": "1", "bgm": "tv.mp3"},
+            {"text": "Hi!", "name": "くみ", "face": "face2"}, {"text": "", "name": "99"})",
+         "line 2: \"くみ\" where \"Kumi\" speaks"},
+        {R"({"text": "Night.", "name": "", "back": "2", "bgm": "tv.mp3"},
+            {"text": "Hi!", "name": "Kumi", "face": "face1"}, {"text": "", "name": "99"})",
+         "line 1: back \"2\", not \"1\""},
+        {R"({"text": "Night.", "name": "", "back": "1", "bgm": "tv.mp3"},
+            {"text": "Hi!", "name": "Kumi", "face": "face2"}, {"text": "And bye.", "name": "Kumi"})",
+         "line 3: \"Kumi\" where \"99\" speaks"},
+        {R"({"text": "Night.", "name": "", "back": "1", "bgm": "tv.mp3"},
+            {"text": "Hi!", "name": "Kumi", "face": "face2"})",
+         "2 lines, the Japanese has 3"},
+    };
+    for (const auto& [lines, expected] : cases) {
+        const auto differences = differencesOf(
+            japanese, StoryScript::parse(std::string(R"({"story": [)") + lines + "]}"), Language::English);
+        EXPECT_EQ(differences.empty() ? std::string() : differences.front(), expected) << lines;
     }
 }
 
@@ -167,8 +274,39 @@ std::string kanjiNumber(int n) {
     return text + digits[n % 10];
 }
 
+// A height as the English story may write it: in digits ("6F", "51 floors") or in words ("twenty-one").
+std::vector<std::string> englishNumbers(int n) {
+    static const char* ones[] = {"",        "one",     "two",       "three",    "four",
+                                 "five",    "six",     "seven",     "eight",    "nine",
+                                 "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                 "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* tens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                 "fifty", "sixty", "seventy", "eighty", "ninety"};
+    std::string words =
+        n < 20 ? ones[n] : std::string(tens[n / 10]) + (n % 10 ? std::string("-") + ones[n % 10] : "");
+    return {std::to_string(n), words};
+}
+
+// True when `word` stands in `text` as a number of its own: "11" is not in "111", "one" not in
+// "twenty-one".
+bool namesNumber(const std::string& text, const std::string& word) {
+    std::string lower = text;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+        const bool startsClean = at == 0 || (!alnum(lower[at - 1]) && lower[at - 1] != '-');
+        const size_t end = at + word.size();
+        // "6F" names the sixth floor; "6th" or "60" does not name six.
+        const bool endsClean = end == lower.size() || !alnum(lower[end]) ||
+                               (lower[end] == 'f' && (end + 1 == lower.size() || !alnum(lower[end + 1])));
+        if (startsClean && endsClean) return true;
+    }
+    return false;
+}
+
 // The tower counts the lobby as the first floor, and so does the share offer after an episode
-// ("6階完成" after the first): each episode names the height the tower shows when it plays.
+// ("6階完成" after the first): each episode names the height the tower shows when it plays, in
+// every language.
 TEST_F(StoryScriptCheck, EachEpisodeNamesTheHeightTheTowerShows) {
     const auto document = engine::FileUtils::getInstance().getStringFromFile(
         std::string(LH_SOURCE_ASSETS_DIR) + "/server/LanternHill/json/dev_init_test.json");
@@ -178,19 +316,38 @@ TEST_F(StoryScriptCheck, EachEpisodeNamesTheHeightTheTowerShows) {
     const std::vector<int>& ranks = read.config->storyPlayRank;
     ASSERT_EQ(ranks.size(), 10u);
     for (int episode = 1; episode <= 10; ++episode) {
-        const std::string shown = kanjiNumber(ranks[size_t(episode - 1)] + 1) + "階";
+        const int height = ranks[size_t(episode - 1)] + 1;
+        const std::string shown = kanjiNumber(height) + "階";
         bool named = false;
-        const StoryScript script = StoryScript::load(StoryScript::fileForEpisode(episode));
+        const StoryScript script =
+            StoryScript::load(StoryScript::fileForEpisode(episode, Language::Japanese));
         for (const StoryScriptLine& line : script.getLines()) {
             for (size_t at = line.text.find(shown); at != std::string::npos && !named;
                  at = line.text.find(shown, at + 1)) {
                 // "二十一階" does not name 十一階.
                 const std::string before = at >= 3 ? line.text.substr(at - 3, 3) : "";
-                named = before.empty() ||
-                        std::string("一二三四五六七八九十").find(before) == std::string::npos;
+                named =
+                    before.empty() || std::string("一二三四五六七八九十").find(before) == std::string::npos;
             }
         }
-        EXPECT_TRUE(named) << StoryScript::fileForEpisode(episode) << " never says " << shown;
+        EXPECT_TRUE(named) << StoryScript::fileForEpisode(episode, Language::Japanese) << " never says "
+                           << shown;
+
+        const std::string english = StoryScript::fileForEpisode(episode, Language::English);
+        if (!engine::FileUtils::getInstance().isFileExist(english)) continue;
+        bool told = false;
+        const StoryScript translated = StoryScript::load(english);
+        for (const StoryScriptLine& line : translated.getLines())
+            for (const std::string& word : englishNumbers(height)) told |= namesNumber(line.text, word);
+        EXPECT_TRUE(told) << english << " never says " << height;
+    }
+    const std::pair<const char*, bool> cases[] = {
+        {"Welcome to 6F!", true}, {"six floors", true},  {"Six.", true},   {"the 6th", false},
+        {"60 floors", false},     {"twenty-six", false}, {"sixty", false}, {"a 6-floor tower", true}};
+    for (const auto& [text, expected] : cases) {
+        bool found = false;
+        for (const std::string& word : englishNumbers(6)) found |= namesNumber(text, word);
+        EXPECT_EQ(found, expected) << text;
     }
 }
 
@@ -227,7 +384,8 @@ TEST_F(StoryScriptCheck, TheTutorialPortraitsAreTheStorysCharacters) {
 TEST_F(StoryScriptCheck, TheEpisodesUseEveryMusicSoundFaceAndBackgroundAndEverySpeaker) {
     std::set<std::string> music, sounds, faces, backs, names;
     for (const ScriptRules& rules : scripts()) {
-        const StoryScript script = StoryScript::load(rules.file);
+        if (!rules.episode || rules.language != Language::Japanese) continue;
+        const StoryScript script = StoryScript::load(rules.file());
         music.insert(script.getBgm());
         for (const auto& line : script.getLines()) {
             if (!line.sound.empty()) sounds.insert(line.sound);
@@ -256,7 +414,8 @@ TEST_F(StoryScriptCheck, RefusesWhatThePlayerWouldShowWrongly) {
         {R"({"text": "やあ", "name": "くみ", "sound": "boom.mp3"})", "unknown sound"},
         {R"({"text": ")" + tooLong + R"(", "name": "くみ"})", "does not fit"},
         {R"({"text": "ドン", "name": "", "sound": "dogo.mp3"})", "narration plays no sound"},
-        // Labels keep 。 off the start of a row; only a run of marks longer than a row is still cut before one.
+        // Labels keep 。 off the start of a row; only a run of marks longer than a row is still cut before
+        // one.
         {R"({"text": "。。。。。。。。。。。。。。。。。。。。。。。。", "name": ""})",
          "a row starts with \"。\""},
         {R"({"text": "やあ", "name": "くみ", "face": "face9"})", "no face \"face9\""},
@@ -269,6 +428,15 @@ TEST_F(StoryScriptCheck, RefusesWhatThePlayerWouldShowWrongly) {
         for (const std::string& p : problemsOf(StoryScript::parse(text), rules)) all += p + "\n";
         EXPECT_NE(all.find(expected), std::string::npos) << line << " should be refused for: " << expected;
     }
+    ScriptRules english = rules;
+    english.language = Language::English;
+    english.names = episodeNames(Language::English);
+    const auto mixed = problemsOf(
+        StoryScript::parse(R"({"story": [{"text": "Night.", "name": "", "back": "1", "bgm": "tv.mp3"},
+                                          {"text": "Hi, オーナー!", "name": "Kumi"}, {"text": "Hm.", "name": "くみ"}]})"),
+        english);
+    EXPECT_EQ(mixed, (std::vector<std::string>{"line 2: Japanese characters in a line of another language",
+                                               "line 3: unknown speaker \"くみ\""}));
     const auto music = problemsOf(
         StoryScript::parse(R"({"story": [{"text": "a", "back": "2", "bgm": "rock.mp3"}]})"), rules);
     EXPECT_EQ(music, std::vector<std::string>{"line 1: unknown music \"rock.mp3\""});

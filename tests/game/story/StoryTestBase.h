@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,12 +10,14 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
+#include "game/app/scenario/NodeQuery.h"
 #include "game/app/scenario/ScenarioDriver.h"
 #include "game/common/AudioManager.h"
 #include "game/common/SceneRouter.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/AdNetworks.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 #include "testkit/GameTestFixture.h"
 
 namespace lh_test {
@@ -42,6 +45,8 @@ class StoryTestBase : public GameTestFixture {
         AdNetworks::install(std::move(networks));
         ASSERT_TRUE(AdManager::getInstance()->saveAdStatus(R"({"app_ver": 99, "Banner": {"adgene": 1}})"));
         driver = std::make_unique<ScenarioDriver>();
+        // The words in the game's own language unless a test asks for another.
+        ASSERT_TRUE(Texts::use(Language::Japanese));
         DataManager::getInstance()->setIsBGM(true);
         DataManager::getInstance()->setIsSE(true);
         SceneRouter::setMainSceneMaker([this] {
@@ -52,6 +57,7 @@ class StoryTestBase : public GameTestFixture {
         });
     }
     void TearDown() override {
+        Texts::use(Language::Japanese);
         SceneRouter::setMainSceneMaker(nullptr);
         driver.reset();
         AdManager::destroyInstance();
@@ -75,6 +81,18 @@ class StoryTestBase : public GameTestFixture {
         base->setName("base");
         driver->runScene(base);
         return base.get();
+    }
+    // The visible texts under `root` a player reading English could not read, but for `allowed`.
+    static std::vector<std::string> japaneseShown(engine::Node* root,
+                                                  const std::vector<std::string>& allowed = {}) {
+        std::vector<std::string> shown;
+        node_query::visitInDrawingOrder(root, [&](engine::Node* node) {
+            const std::string text = node_query::textOf(*node);
+            if (holdsJapaneseCharacters(text) &&
+                std::find(allowed.begin(), allowed.end(), text) == allowed.end())
+                shown.push_back(node->getName() + ": " + text);
+        });
+        return shown;
     }
     std::vector<std::string> playedSounds() const {
         auto& backend =

@@ -11,6 +11,7 @@
 #include "game/common/AudioManager.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/story/UnderTutorialLayer.h"
+#include "game/text/Texts.h"
 #include "game/tower/CraneLayer.h"
 #include "testkit/TestConfig.h"
 
@@ -21,6 +22,8 @@ void TowerTestBase::SetUp() {
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoots({LH_SOURCE_ASSETS_DIR, LH_GENERATED_ASSETS_DIR});
     files.setSearchPaths({"artwork", "fonts", "sound", "StoryJson", writableDir()});
+    // Every test starts in the game's own language; one that reads English switches on its own.
+    ASSERT_TRUE(Texts::use(Language::Japanese));
     auto& frames = engine::SpriteFrameCache::getInstance();
     for (const char* sheet : {"GUIIcon", "floorshop", "lvupBG", "zoomBG", "storeItem"}) {
         const std::string plist = std::string("artwork/") + sheet + ".plist";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "game/common/TowerPrompts.h"
@@ -20,6 +21,7 @@
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/monetisation/ShareUtils.h"
 #include "game/services/NativeManager.h"
+#include "game/text/Language.h"
 #include "platform/android/ConsumableItemManagerAndroid.h"
 #include "platform/android/JniHelper.h"
 #include "platform/android/NativeManager4Android.h"
@@ -44,6 +46,8 @@ class JniTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (JavaTestVm::isMissingVariant()) GTEST_SKIP() << "needs the complete Java classes";
+        // The game's text tables, for the alerts the bridges lead to.
+        engine::FileUtils::getInstance().setResourceRoots({LH_SOURCE_ASSETS_DIR});
         JavaTestVm::takeCalls();
         JavaTestVm::takeJvmWarnings();
     }
@@ -83,6 +87,50 @@ TEST_F(JniTest, ReturnValuesAreReadFromJava) {
     env->SetStaticBooleanField(activity, env->GetStaticFieldID(activity, "silent", "Z"), JNI_FALSE);
     EXPECT_FALSE(NativeManager::getInstance()->isSilentMode());
     env->DeleteLocalRef(activity);
+}
+
+// Java's default locale, set as the system would, as the native side reads it (also from a thread of
+// its own) and the language the game takes from it.
+TEST_F(JniTest, TheSystemLocaleIsJavasDefaultLocaleAsALanguageTag) {
+    JNIEnv* env = JavaTestVm::env();
+    jclass localeClass = env->FindClass("java/util/Locale");
+    jmethodID getDefault = env->GetStaticMethodID(localeClass, "getDefault", "()Ljava/util/Locale;");
+    jmethodID forTag = env->GetStaticMethodID(localeClass, "forLanguageTag", "(Ljava/lang/String;)Ljava/util/Locale;");
+    jmethodID setDefault = env->GetStaticMethodID(localeClass, "setDefault", "(Ljava/util/Locale;)V");
+    jobject original = env->CallStaticObjectMethod(localeClass, getDefault);
+    ASSERT_FALSE(env->ExceptionCheck());
+    auto useLocale = [&](const char* tag) {
+        jstring text = javaString(tag);
+        jobject locale = env->CallStaticObjectMethod(localeClass, forTag, text);
+        ASSERT_FALSE(env->ExceptionCheck());
+        env->CallStaticVoidMethod(localeClass, setDefault, locale);
+        ASSERT_FALSE(env->ExceptionCheck());
+        env->DeleteLocalRef(locale);
+        env->DeleteLocalRef(text);
+    };
+    const struct {
+        const char* javaLocale;
+        const char* seen;
+        Language language;
+    } cases[] = {{"en-GB", "en-GB", Language::English},
+                 {"ja-JP", "ja-JP", Language::Japanese},
+                 {"zh-Hant-TW", "zh-Hant-TW", Language::English},
+                 {"und", "", Language::Japanese}};  // Locale.ROOT names no language
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.javaLocale);
+        useLocale(c.javaLocale);
+        const std::string seen = NativeManager::getInstance()->systemLocale();
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(languageForLocale(seen), c.language);
+        std::string fromThread;
+        std::thread worker([&] { fromThread = NativeManager::getInstance()->systemLocale(); });
+        worker.join();
+        EXPECT_EQ(fromThread, c.seen);
+    }
+    env->CallStaticVoidMethod(localeClass, setDefault, original);
+    EXPECT_FALSE(env->ExceptionCheck());
+    env->DeleteLocalRef(original);
+    env->DeleteLocalRef(localeClass);
 }
 
 TEST(LocalPushDelay, TruncatesTowardZeroAndStaysInRange) {

@@ -17,11 +17,11 @@
 #include "game/tower/MainScene.h"
 #include "game/tower/ShopLayer.h"
 #include "tests/game/app/scenario/support/BootedGame.h"
-#include "tests/game/app/scenario/support/TextCover.h"
+#include "game/app/scenario/TextCover.h"
 
 namespace {
 
-using lh_test::Covering;
+using onscreen::Covering;
 
 const std::filesystem::path kShots = std::filesystem::path(LH_SCENARIO_SHOTS_DIR) / "hints";
 // One pass of the finger's press loop ("icon_finger.csb", 48 frames at 60 per second).
@@ -59,7 +59,7 @@ class HintsOnScreenTest : public lh_test::BootedGameFixture {
     // Just below the top of the pointing hand of a finger hint.
     static std::optional<engine::Vec2> fingertip(engine::Node& finger) {
         engine::Node* hand = finger.findChildByName("finger_hand");
-        const auto box = hand ? lh_test::paintedBox(*hand) : std::nullopt;
+        const auto box = hand ? onscreen::paintedBox(*hand) : std::nullopt;
         if (!box) return std::nullopt;
         return engine::Vec2{box->getMidX(), box->getMaxY() - 10};
     }
@@ -80,7 +80,7 @@ class HintsOnScreenTest : public lh_test::BootedGameFixture {
                                   const Allowed& allowed = {}) const {
         std::vector<Covering> all;
         for (engine::Node* root : roots) {
-            for (const Covering& c : lh_test::coveredTexts(driver->runningScene(), root))
+            for (const Covering& c : onscreen::coveredTexts(driver->runningScene(), root))
                 if (!allowed || !allowed(c)) all.push_back(c);
         }
         return all;
@@ -103,7 +103,7 @@ class HintsOnScreenTest : public lh_test::BootedGameFixture {
                 << "fingertip (" << tip->x << "," << tip->y << "), target [" << targetBox.origin.x << ","
                 << targetBox.origin.y << " " << targetBox.size.width << "x" << targetBox.size.height << "]";
             const std::vector<Covering> found = covered(roots, allowed);
-            ASSERT_TRUE(found.empty()) << lh_test::describe(found);
+            ASSERT_TRUE(found.empty()) << onscreen::describe(found);
             driver->stepFrames(1);
         }
     }
@@ -180,7 +180,7 @@ TEST_F(HintsOnScreenTest, ShopListStaysUnderTheHeaderAndItsFingerOnTheBuyButton)
     ASSERT_NE(buy, nullptr) << "the fingertip is on a buy button";
     EXPECT_EQ(buy->getTitleText(), "建設");
     expectFingerOnTargetAndTextsClear(finger, buy, {screen, header()}, [&](const Covering& c) {
-        return c.text == buy && lh_test::isBelow(*c.by, *finger);
+        return c.text == buy && onscreen::isBelow(*c.by, *finger);
     });
 }
 
@@ -193,7 +193,7 @@ TEST_F(HintsOnScreenTest, FloorTitlesOfANewTowerAreNotUnderTheHeader) {
         std::vector<engine::Node*> titles;
         for (engine::Node* node : node_query::findVisible(table, "@ShopLayer"))
             if (engine::Node* title = static_cast<ShopLayer*>(node)->getTitleLabel();
-                lh_test::textBox(*title))
+                onscreen::textBox(*title))
                 titles.push_back(title);
         return titles;
     };
@@ -202,10 +202,10 @@ TEST_F(HintsOnScreenTest, FloorTitlesOfANewTowerAreNotUnderTheHeader) {
         // scrolling under it is the design, not a covered hint.
         engine::Node* adPanel = driver->find("adPanel");
         for (engine::Node* title : titlesOnScreen()) {
-            EXPECT_TRUE(lh_test::textShownWhole(*title)) << node_query::textOf(*title) << " is cut off";
+            EXPECT_TRUE(onscreen::textShownWhole(*title)) << node_query::textOf(*title) << " is cut off";
             const std::vector<Covering> found = covered(
-                {title}, [&](const Covering& c) { return adPanel && lh_test::isBelow(*c.by, *adPanel); });
-            EXPECT_TRUE(found.empty()) << lh_test::describe(found);
+                {title}, [&](const Covering& c) { return adPanel && onscreen::isBelow(*c.by, *adPanel); });
+            EXPECT_TRUE(found.empty()) << onscreen::describe(found);
         }
     };
 

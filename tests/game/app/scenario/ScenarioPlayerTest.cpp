@@ -5,7 +5,9 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/render/LayerColor.h"
+#include "engine/ui/Text.h"
 #include "game/app/scenario/ScenarioPlayer.h"
+#include "game/text/Texts.h"
 #include "testkit/GameTestFixture.h"
 
 namespace {
@@ -117,3 +119,44 @@ TEST_F(ScenarioPlayerTest, NodesMatchByTypeAndASeedMakesTheDrawsRepeat) {
 }
 
 }  // namespace
+
+// What check-texts reads: a text off the screen's edge, a panel drawn over a text, Japanese while the
+// game speaks English; not what lies beneath another screen's backdrop.
+TEST_F(ScenarioPlayerTest, CheckTextsFindsTheTextsAPlayerCannotRead) {
+    engine::Scene* scene = driver->runningScene();
+    auto addText = [&](const char* name, const char* text, float x, float y) {
+        auto label = engine::ui::Text::create(text, "HiraKakuProN-W3", 24);
+        label->setName(name);
+        label->setPosition(x, y);
+        scene->addChild(label);
+        return label;
+    };
+    addText("title", "Shop", 320, 900);
+    ScenarioPlayer player(*driver, game, out);
+    EXPECT_TRUE(player.run("check-texts\n", "t")) << player.error();
+
+    auto word = addText("word", "販売中", 320, 800);
+    EXPECT_TRUE(player.run("check-texts\n", "t")) << "Japanese reads in Japanese: " << player.error();
+    ASSERT_TRUE(Texts::use(Language::English));
+    EXPECT_TRUE(player.run("check-texts cut covered\n", "t")) << "only the checks named: " << player.error();
+    EXPECT_FALSE(player.run("check-texts japanese\n", "t"));
+    EXPECT_NE(player.error().find("\"word\" (\"販売中\") is Japanese"), std::string::npos) << player.error();
+    Texts::use(Language::Japanese);
+    word->removeFromParent();
+
+    auto edge = addText("edge", "Half out", 630, 700);
+    EXPECT_FALSE(player.run("check-texts\n", "t"));
+    EXPECT_NE(player.error().find("\"edge\" (\"Half out\") is cut off"), std::string::npos) << player.error();
+    edge->removeFromParent();
+
+    // The panel of the fixture moved over the title: covered; a backdrop over the whole screen hides
+    // the screen beneath it, whose texts are no longer read.
+    scene->getChildByName("panel")->setPosition(220, 860);
+    scene->getChildByName("panel")->setLocalZOrder(10);
+    EXPECT_FALSE(player.run("check-texts covered\n", "t"));
+    EXPECT_NE(player.error().find("title \"Shop\""), std::string::npos) << player.error();
+    auto backdrop = engine::LayerColor::create({0, 0, 0, 200}, 640, 1136);
+    backdrop->setLocalZOrder(5);
+    scene->addChild(backdrop);
+    EXPECT_TRUE(player.run("check-texts\n", "t")) << player.error();
+}

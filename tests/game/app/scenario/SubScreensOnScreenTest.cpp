@@ -28,7 +28,7 @@
 #include "game/tower/ShopLayer.h"
 #include "game/tower/ZoomScene.h"
 #include "tests/game/app/scenario/support/BootedGame.h"
-#include "tests/game/app/scenario/support/TextCover.h"
+#include "game/app/scenario/TextCover.h"
 
 namespace {
 
@@ -81,20 +81,20 @@ class SubScreensOnScreenTest : public lh_test::BootedGameFixture {
         EXPECT_TRUE(driver->saveScreenshot((kShots / (name + ".png")).string()));
         engine::Node* scene = driver->runningScene();
         ASSERT_NE(driver->find("DesktopAdBanner"), nullptr) << "the banner is up";
-        EXPECT_FALSE(lh_test::visibleButtons(shown).empty());
-        const auto buttons = lh_test::coveredButtons(scene, shown);
-        EXPECT_TRUE(buttons.empty()) << lh_test::describe(buttons);
-        const auto texts = lh_test::coveredTexts(scene, shown);
-        EXPECT_TRUE(texts.empty()) << lh_test::describe(texts);
+        EXPECT_FALSE(onscreen::visibleButtons(shown).empty());
+        const auto buttons = onscreen::coveredButtons(scene, shown);
+        EXPECT_TRUE(buttons.empty()) << onscreen::describe(buttons);
+        const auto texts = onscreen::coveredTexts(scene, shown);
+        EXPECT_TRUE(texts.empty()) << onscreen::describe(texts);
         // The panel: the box around every text of the screen (its titles, its rows, its buttons'
         // words), above the banner strip. Whatever lies beneath the screen must not show there.
         std::optional<engine::Rect> panel;
-        for (engine::Node* text : lh_test::visibleTexts(shown))
-            if (const auto box = lh_test::textBox(*text)) panel = panel ? panel->unionWithRect(*box) : *box;
+        for (engine::Node* text : onscreen::visibleTexts(shown))
+            if (const auto box = onscreen::textBox(*text)) panel = panel ? panel->unionWithRect(*box) : *box;
         ASSERT_TRUE(panel);
         const float bottom = std::max(kBanner, panel->getMinY());
         const engine::Rect above{panel->getMinX(), bottom, panel->size.width, panel->getMaxY() - bottom};
-        const std::optional<double> through = lh_test::showThrough(*driver, shown, above);
+        const std::optional<double> through = onscreen::showThrough(*driver, shown, above);
         ASSERT_TRUE(through);
         EXPECT_LE(*through, kMostShowThrough) << "of the panel shows what lies beneath it";
     }

@@ -17,6 +17,7 @@
 #include "engine/render/TextureCache.h"
 #include "game/common/AudioManager.h"
 #include "game/state/DataManager.h"
+#include "game/text/Texts.h"
 #include "game/tower/ShopLayer.h"
 #include "testkit/GameTestFixture.h"
 
@@ -32,6 +33,7 @@ class FloorCellTest : public lh_test::GameTestFixture {
         auto& files = engine::FileUtils::getInstance();
         files.setResourceRoots({LH_GENERATED_ASSETS_DIR, LH_SOURCE_ASSETS_DIR});
         files.setSearchPaths({"artwork", "fonts", "sound", "StoryJson", writableDir()});
+        ASSERT_TRUE(Texts::use(Language::Japanese));
         auto& frames = engine::SpriteFrameCache::getInstance();
         for (const char* sheet : {"artwork/GUIIcon.plist", "artwork/floorshop.plist", "artwork/lvupBG.plist",
                                   "artwork/zoomBG.plist", "artwork/storeItem.plist"}) {

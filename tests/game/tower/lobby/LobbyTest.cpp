@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
 #include "game/common/AudioManager.h"
 #include "game/services/GameEvents.h"
+#include "game/text/Texts.h"
 #include "tests/game/tower/lobby/LobbyFixture.h"
 
 using namespace engine;
@@ -100,6 +102,48 @@ TEST_P(LobbyTicketTest, TicketsOnlyOnceTheTutorialIsOver) {
 INSTANTIATE_TEST_SUITE_P(Stages, LobbyTicketTest,
                          ::testing::Values(TicketCase{TutorialSecondSale, false},
                                            TicketCase{TutorialEnd, true}));
+
+// What a catch pops up over the visitor, in English: the coins grouped, one ticket or several.
+struct CaptionCase {
+    int ticketPer;
+    int ticketCountMax;
+    double makeMoney;
+    const char* caption;
+};
+
+class LobbyCaptionTest : public LobbyTest, public ::testing::WithParamInterface<CaptionCase> {
+  protected:
+    void TearDown() override {
+        LobbyTest::TearDown();
+        Texts::use(Language::Japanese);
+    }
+};
+
+TEST_P(LobbyCaptionTest, ACatchSaysWhatItPaidInEnglish) {
+    const CaptionCase c = GetParam();
+    ASSERT_TRUE(Texts::use(Language::English));
+    boot({.maxCharaCount = 1,
+          .time = 1,
+          .ticketPer = c.ticketPer,
+          .ticketCountMax = c.ticketCountMax,
+          .makeMoney = c.makeMoney});
+    frames(10);
+    ASSERT_EQ(visitors(), 1);
+    LobbyCharactorLayer* caught = lobby()->getCharactors().front();
+    stack(1, {100, 30});
+    ASSERT_TRUE(lobby()->touchPointCheck({140, 80}));
+    frames(15);
+    engine::Node* popup = caught->getChildByName("coinup");
+    ASSERT_NE(popup, nullptr);
+    auto* caption = popup->findChildByName<engine::ui::Text>("Text_time");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), c.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, LobbyCaptionTest,
+                         ::testing::Values(CaptionCase{0, 2, 1500, "+1,500 coins"},
+                                           CaptionCase{1001, 1, 7, "+1 ticket"},
+                                           CaptionCase{1001, 3, 7, "+3 tickets"}));
 
 TEST_F(LobbyTest, OnlyOneFeverVisitorWalksAtATime) {
     boot({.maxCharaCount = 5, .time = 1, .feverPer = 1001});

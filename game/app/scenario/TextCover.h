@@ -14,7 +14,7 @@ class ScenarioDriver;
 // block (not its whole text area), a colour layer by its rectangle, each cut to the clipping nodes
 // above it and to the screen. A node covers a text when it is drawn after it, at least half opaque,
 // and its box overlaps the text's box by 3 units or more each way. Particles are not counted.
-namespace lh_test {
+namespace onscreen {
 
 // The box a node paints on screen, in world (design) units; nothing for nodes that paint nothing, are
 // clipped away or lie off the screen.
@@ -58,4 +58,4 @@ std::vector<Covering> coveredButtons(engine::Node* scene, engine::Node* buttons)
 // Nothing when the frames cannot be drawn. The screen itself is left as it was.
 std::optional<double> showThrough(ScenarioDriver& driver, engine::Node* screen, const engine::Rect& area);
 
-}  // namespace lh_test
+}  // namespace onscreen

@@ -1,4 +1,4 @@
-#include "tests/game/app/scenario/support/TextCover.h"
+#include "game/app/scenario/TextCover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 #include "game/app/scenario/NodeQuery.h"
 #include "game/app/scenario/ScenarioDriver.h"
 
-namespace lh_test {
+namespace onscreen {
 
 namespace {
 
@@ -337,4 +337,4 @@ std::optional<double> showThrough(ScenarioDriver& driver, engine::Node* screen, 
     return total ? double(changed) / double(total) : 0.0;
 }
 
-}  // namespace lh_test
+}  // namespace onscreen
