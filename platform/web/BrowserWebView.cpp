@@ -265,7 +265,7 @@ EM_JS(void, lh_wv_scroll, (int id, int enabled), {
 });
 
 BrowserWebViewBackend::BrowserWebViewBackend(engine::ui::WebView& view)
-    : view_(view), id_(views().nextId++), fetches_(engine::newTargetId()), fallbackHtml_(defaultFallback()) {
+    : view_(view), id_(views().nextId++), fetches_(engine::newTargetId()) {
     views().live[id_] = this;
     lh_wv_create(id_);
 }
@@ -376,7 +376,7 @@ void BrowserWebViewBackend::loadHTMLString(const std::string& html, const std::s
 
 void BrowserWebViewBackend::setFallbackHTML(const std::string& html) {
     fallbackHtml_ = html;
-    if (showingFallback_) show(fallbackHtml_, true);
+    if (showingFallback_) show(fallbackHtml_.empty() ? defaultFallback() : fallbackHtml_, true);
 }
 
 void BrowserWebViewBackend::revealElementAsLink(const std::string& id, const std::string& url) {
@@ -399,7 +399,8 @@ void BrowserWebViewBackend::showFallback(const std::string& why) {
     engine::logf("WebView: %s not shown (%s); showing the fallback", url_.empty() ? "the page" : url_.c_str(),
                  why.c_str());
     view_.pageFailed(url_);
-    show(fallbackHtml_, true);
+    // The game's own notice is written when it shows, in the language the game speaks then.
+    show(fallbackHtml_.empty() ? defaultFallback() : fallbackHtml_, true);
 }
 
 void BrowserWebViewBackend::place(const engine::Rect& worldRect, bool shown) {

@@ -50,7 +50,7 @@ class BrowserWebViewBackend : public engine::ui::WebViewBackend {
     engine::TargetId fetches_;
     unsigned generation_ = 0;
     std::string url_;
-    std::string fallbackHtml_;
+    std::string fallbackHtml_;  // empty: the game's own notice
     bool showingFallback_ = false;
     uint8_t opacity_ = 255;
     engine::Rect lastRect_;

@@ -25,6 +25,7 @@ import argparse
 import base64
 import json
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -322,10 +323,17 @@ def wait_until(condition, timeout=20, poll=0.25):
     return None
 
 
-def web_views(checks, base, out_dir):
+def web_views(checks, server_binary, documents, site, out_dir):
     """The house-ad pages as elements of the page over the canvas, in the live game: the icon ad in its
-    panel, the banner's page, the wall; their links through the game's delegates."""
+    panel, the banner's page, the wall; their links through the game's delegates; a wall that cannot be
+    read. Against a server of its own, over a copy of the documents that the test may spoil."""
     os.makedirs(out_dir, exist_ok=True)
+    copy = os.path.join(out_dir, "documents")
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(documents, copy)
+    port = free_port()
+    server = start_server(server_binary, copy, site, port)
+    base = f"http://127.0.0.1:{port}"
     browser = Browser()
     try:
         browser.as_phone()
@@ -415,6 +423,21 @@ def web_views(checks, base, out_dir):
                     touch(browser, *screen.centre(button[0]))
                 closed = wait_until(lambda: not frame_showing(browser, "おすすめアプリ", 0.1))
                 checks.check(bool(button) and bool(closed), "web views: the wall's close control, drawn over it, closes it")
+                # A wall too large to read (over 512 KB): the game's notice in its place, and the wall
+                # still closes.
+                with open(os.path.join(copy, "v2h", "wall"), "w", encoding="utf-8") as f:
+                    f.write("<html><body>" + "<p>offer</p>" * 60000 + "</body></html>")
+                with open(os.path.join(documents, "..", "text", "ja", "platform.json"), encoding="utf-8") as f:
+                    notice = json.load(f)["platform.web_page_unreadable"]
+                touch(browser, *screen.centre(gift[0]))
+                spoiled = frame_showing(browser, notice, 20)
+                screenshot(browser, out_dir, "wall_unreadable.png")
+                button = find(browser, "DesktopAdFullScreen/Button_adClose")
+                if spoiled and button:
+                    touch(browser, *screen.centre(button[0]))
+                closed = wait_until(lambda: not frame_showing(browser, notice, 0.1))
+                checks.check(bool(spoiled) and bool(button) and bool(closed),
+                             "web views: a wall too large to read shows the game's notice, and closes")
 
         # The close mark takes the icon ad away, element and all.
         close = find(browser, "adPanel/Button_iconAdClose")
@@ -426,6 +449,8 @@ def web_views(checks, base, out_dir):
         checks.check(not errors, "web views: no uncaught error in the page", " / ".join(errors)[:1500])
     finally:
         browser.close()
+        server.terminate()
+        server.wait(timeout=10)
 
 
 def english_tables_hold_first_screens(texts_dir):
@@ -634,7 +659,7 @@ def main():
         checks.check(not network["secure"] and network["sab"] == "undefined",
                      "network: no secure context and no SharedArrayBuffer, and the game runs all the same",
                      json.dumps(network))
-        web_views(checks, f"http://127.0.0.1:{port}", os.path.join(args.out, "web-views"))
+        web_views(checks, args.server, args.documents, args.site, os.path.join(args.out, "web-views"))
         english_start(checks, f"http://127.0.0.1:{port}", os.path.join(args.out, "english"),
                       os.path.join(args.documents, "..", "text", "en"))
         if args.figures:
