@@ -14,6 +14,12 @@ using namespace engine;
 
 namespace {
 constexpr float kBelowHeaderGuard = 215;
+// The panel is drawn a little smaller than its layout and stands 8 units in from the right edge: its
+// left edge (640 - 8 - 0.9 x 160 = 488) stays right of every floor's controls, the widest being a
+// construction's or level-up's box with its "即完成" button (up to x = 480), so that the tower scrolls
+// beneath it without a control or a floor's name ever under it.
+constexpr float kPanelScale = 0.9f;
+constexpr float kRightMargin = 8;
 }  // namespace
 
 AdPanel::Built AdPanel::build(bool withIconAd, const Size& visibleSize, const std::string& iconAdURL,
@@ -30,7 +36,8 @@ AdPanel::Built AdPanel::build(bool withIconAd, const Size& visibleSize, const st
     // buttons. They stand at the right edge: every floor's name is written at the left of its bar,
     // and a panel on the left lay over the names as the tower scrolled beneath it.
     panel->setAnchorPoint({1, 1});
-    panel->setPosition(visibleSize.width - 10, visibleSize.height - kBelowHeaderGuard);
+    panel->setScale(kPanelScale);
+    panel->setPosition(visibleSize.width - kRightMargin, visibleSize.height - kBelowHeaderGuard);
 
     Node* raw = panel.get();
     auto swallow = EventListenerTouchOneByOne::create();

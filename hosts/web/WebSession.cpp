@@ -6,17 +6,22 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/ui/WebView.h"
 #include "game/app/ServerEndpoints.h"
 #include "game/monetisation/AdNetworks.h"
 #include "game/monetisation/ConsumableItemManager.h"
 #include "game/monetisation/ShareUtils.h"
 #include "game/services/NativeManager.h"
+#include "game/text/Texts.h"
 #include "hosts/desktop/DesktopVideoRewardPlugin.h"
 #include "platform/desktop/ads/DesktopAdNetworks.h"
 #include "platform/desktop/billing/DesktopConsumableItemStore.h"
 #include "platform/desktop/billing/DesktopPurchaseDialog.h"
 #include "platform/desktop/native/DesktopNativeBackend.h"
 #include "platform/desktop/share/DesktopSharePlatform.h"
+#include "platform/web/BrowserNativeBackend.h"
+#include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserWebView.h"
 
 namespace {
 
@@ -31,11 +36,13 @@ bool openInTab(const std::string& url) {
 
 }  // namespace
 
-WebSession::WebSession(std::vector<std::string> resourceRoots, std::string serverUrl)
-    : resourceRoots_(std::move(resourceRoots)), serverUrl_(std::move(serverUrl)) {}
+WebSession::WebSession(std::vector<std::string> resourceRoots, std::string serverUrl, bool pageWebViews)
+    : resourceRoots_(std::move(resourceRoots)), serverUrl_(std::move(serverUrl)), pageWebViews_(pageWebViews) {}
 
 WebSession::~WebSession() {
     app_.reset();
+    if (languageListener_) Texts::removeListener(languageListener_);
+    engine::ui::WebView::setBackendFactory(nullptr);
     VideoRewardPlugin::install(nullptr);
     AdNetworks::install(AdNetworks{});
     ShareUtils::setPlatform(nullptr);
@@ -45,7 +52,14 @@ WebSession::~WebSession() {
 
 bool WebSession::boot() {
     if (app_) return false;
-    NativeManager::getInstance()->setBackend(std::make_unique<DesktopNativeBackend>(openInTab));
+    NativeManager::getInstance()->setBackend(
+        std::make_unique<BrowserNativeBackend>(std::make_unique<DesktopNativeBackend>(openInTab)));
+    // Web pages (the icon ad, the wall, the banner's page) are elements of the page over the canvas.
+    if (pageWebViews_) BrowserWebViewBackend::install();
+    browser_page::setLanguage(std::string(languageCode(Texts::language())));
+    if (!languageListener_)
+        languageListener_ = Texts::addListener(
+            [](Language language) { browser_page::setLanguage(std::string(languageCode(language))); });
     // The purchase sheet is drawn by the game, as in the desktop window; a confirmed purchase is only
     // recorded in the page's own ledger.
     ConsumableItemManager::setPlatformFactory(

@@ -13,7 +13,9 @@
 // object. The page loop and the scenario player both drive it.
 class WebSession : public ScenarioGame {
   public:
-    WebSession(std::vector<std::string> resourceRoots, std::string serverUrl);
+    // `pageWebViews`: web views are elements of the page over the canvas (the live page); off, they
+    // draw nothing (a script played in the page, where the page's own frames never come).
+    WebSession(std::vector<std::string> resourceRoots, std::string serverUrl, bool pageWebViews = true);
     ~WebSession() override;
 
     bool boot() override;
@@ -30,4 +32,6 @@ class WebSession : public ScenarioGame {
     DesktopAdPresenter adPresenter_;
     std::unique_ptr<AppDelegate> app_;
     bool inBackground_ = false;
+    bool pageWebViews_ = true;
+    int languageListener_ = 0;
 };

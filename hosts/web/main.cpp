@@ -11,6 +11,8 @@
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <sstream>
@@ -26,10 +28,12 @@
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
+#include "game/app/scenario/NodeQuery.h"
 #include "game/app/scenario/ScenarioDriver.h"
 #include "game/app/scenario/ScenarioPlayer.h"
 #include "hosts/web/WebSession.h"
 #include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserWebView.h"
 
 namespace {
 
@@ -80,6 +84,26 @@ EM_JS(void, lh_step, (const char* name, double ms), {
     page.steps[UTF8ToString(name)] = ms;
     var status = document.getElementById("status");
     if (status) status.style.display = "none";
+});
+
+// The running scene's node tree, as a scenario's "tree" writes it (docs/scenario-language.md), for the
+// browser test to find what the live page shows and where: window.lanternhill.tree().
+extern "C" EMSCRIPTEN_KEEPALIVE char* lh_page_tree() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const std::string json = scene ? node_query::treeJson(scene) : "null";
+    char* out = static_cast<char*>(std::malloc(json.size() + 1));
+    std::memcpy(out, json.c_str(), json.size() + 1);
+    return out;
+}
+
+EM_JS(void, lh_install_tree, (), {
+    var page = window.lanternhill = window.lanternhill || {};
+    page.tree = function() {
+        var text = _lh_page_tree();
+        var json = UTF8ToString(text);
+        _free(text);
+        return JSON.parse(json);
+    };
 });
 
 void placeCanvas() {
@@ -157,6 +181,8 @@ void liveFrame() {
         p.onScreen = fingerprint;
         p.mustDraw = false;
     }
+    // The page's elements over the canvas (web views) follow what this frame drew.
+    BrowserWebViewBackend::endFrame();
     if (!p.firstFrameLogged) {
         p.firstFrameLogged = true;
         p.firstScene = director->getRunningScene();
@@ -203,7 +229,7 @@ void start() {
     engine::FileUtils::setSyncToDisk(false);
     engine::SettingsStore::setDatabasePath(files.getWritablePath() + "settings.sqlite");
     engine::setCommitListener(browser_page::persist);
-    p.session = std::make_unique<WebSession>(kResourceRoots, browser_page::origin());
+    p.session = std::make_unique<WebSession>(kResourceRoots, browser_page::origin(), p.script.empty());
     browser_page::onVisibilityChange([](bool hidden) {
         Page& page = ::page();
         if (hidden) {
@@ -227,6 +253,7 @@ void start() {
         return;
     }
     browser_page::onFirstTap([] { page().session->openSound(); });
+    lh_install_tree();
     p.started = true;
 }
 

@@ -93,7 +93,7 @@ EM_JS(void, lh_js_mount, (const char* folder), {
             var status = document.getElementById("status");
             if (status) {
                 status.style.display = "";
-                status.textContent = "別のタブで遊んでいます";
+                status.textContent = page.word ? page.word("otherTab") : "";
             }
             (function release() {
                 if (page.persisting) return setTimeout(release, 20);
@@ -182,11 +182,26 @@ EM_JS(void, lh_js_report, (int ok, const char* text), {
     var page = window.lanternhill = window.lanternhill || {};
     page.result = {ok: !!ok, text: UTF8ToString(text)};
     var status = document.getElementById("status");
-    if (status) status.textContent = ok ? "" : "エラー";
+    if (status) status.textContent = ok ? "" : (page.word ? page.word("error") : "");
     console.log("lanternhill: " + (ok ? "passed" : "failed") + ": " + page.result.text);
 });
 
+// The page's own words (index.html: loading, another tab, an error) follow the game's language, and
+// the next visit's page speaks it from its first moment.
+EM_JS(void, lh_js_language, (const char* code), {
+    var page = window.lanternhill = window.lanternhill || {};
+    page.language = UTF8ToString(code);
+    try {
+        localStorage.setItem("lanternhill.language", page.language);
+    } catch (e) {
+    }
+});
+
 namespace browser_page {
+
+void setLanguage(const std::string& code) {
+    lh_js_language(code.c_str());
+}
 
 void mountWritableFolder(const std::string& folder, std::function<void(bool)> ready) {
     mounted() = std::move(ready);

@@ -41,6 +41,9 @@ void onResize(std::function<void()> listener);
 
 // Puts a line of text where the page's test reads it (window.lanternhill.result), and on the console.
 void reportResult(bool ok, const std::string& text);
+// The language the game speaks ("ja", "en"), for the page's own words around the game.
+void setLanguage(const std::string& code);
+
 // The first tap on the page, after which it may start sound.
 void onFirstTap(std::function<void()> listener);
 

@@ -74,9 +74,10 @@ class WebSocket:
 
 
 class Browser:
-    """Debian's chromium, headless, with a fresh profile; one page target."""
+    """Debian's chromium, headless, with a fresh profile; one page target. `language`: the browser's
+    language (navigator.language), Japanese unless told."""
 
-    def __init__(self, extra_flags=(), executable=None, socket_timeout=60):
+    def __init__(self, extra_flags=(), executable=None, socket_timeout=60, language="ja"):
         self.profile = tempfile.mkdtemp(prefix="lh-chromium-")
         exe = executable or os.environ.get("LH_CHROMIUM") or shutil.which("chromium") or shutil.which("chromium-browser")
         if not exe:
@@ -87,7 +88,9 @@ class Browser:
                  "--disable-features=Translate,MediaRouter", "--autoplay-policy=user-gesture-required",
                  # No GPU here: WebGL through the software rasteriser.
                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-                 "--window-size=390,844"]
+                 "--window-size=390,844",
+                 # The language the page's navigator reports (headless chromium says en-US otherwise).
+                 f"--lang={language}", f"--accept-lang={language}"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")  # chromium refuses to start as root otherwise
         flags += list(extra_flags) + ["about:blank"]
@@ -128,6 +131,14 @@ class Browser:
         tab.next_id = 0
         tab.events = []
         return tab
+
+    def close_other_tabs(self):
+        """Closes every page target but this one (a page the game opened in a tab of its own)."""
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=10))
+        mine = self.call("Target.getTargetInfo")["targetInfo"]["targetId"]
+        for target in targets:
+            if target["type"] == "page" and target["id"] != mine:
+                self.call("Target.closeTarget", targetId=target["id"])
 
     def evaluate(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)

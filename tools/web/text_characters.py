@@ -34,6 +34,9 @@ def main():
     # Punctuation, kana and full-width forms a translated or server-sent text may use.
     chars.update(chr(c) for c in range(0x3000, 0x3100))
     chars.update(chr(c) for c in range(0xFF01, 0xFF5F))
+    # The typography of English: curly quotes and apostrophes, dashes, the ellipsis, the Latin-1 letters.
+    chars.update("\u2018\u2019\u201c\u201d\u2013\u2014\u2026\u00d7\u00b7")
+    chars.update(chr(c) for c in range(0xA0, 0x100))
     chars.update("…・―ー～♪★☆○●◎△▲▽▼□■◆◇→←↑↓×÷±")
     texts = []
     for folder in TEXT_FOLDERS:

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/WebView.h"
 #include "game/monetisation/AdManager.h"
 #include "game/services/AppConfig.h"
 #include "game/services/GameEvents.h"
 #include "game/tower/AdWallView.h"
+#include "game/tower/ShopLayer.h"
 #include "tests/game/tower/lobby/LobbyFixture.h"
 
 using namespace engine;
@@ -64,6 +67,38 @@ TEST_P(AdPanelKindTest, WithAdsTheIconAdSitsAboveTheButtonsElseOnlyTheButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AdsShownOrNot, AdPanelKindTest, ::testing::Bool());
+
+// The tower scrolls beneath the panel, so a floor's button or name beside it in the same column would
+// pass under it: the panel keeps right of every one, whatever the floor is doing.
+TEST_F(AdPanelTest, NoFloorsButtonOrNameSharesThePanelsColumn) {
+    boot({});
+    growTo(5);
+    writeFloor(2, Izakaya, Building);
+    writeFloor(3, Izakaya, LevelingUp);
+    writeFloor(4, Izakaya, Selling);
+    writeFloor(5, Izakaya, OrderArrived);
+    startMainScene();
+    frames(2);
+    ASSERT_NE(panel(), nullptr);
+    const Rect box = panel()->getParent()->getNodeToWorldTransform().apply(panel()->getBoundingBox());
+    EXPECT_LE(box.getMaxX(), scene_->getContentSize().width);
+    int seen = 0;
+    std::vector<Node*> stack{scene_};
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        if (!node->isVisible()) continue;
+        for (const auto& child : node->getChildren()) stack.push_back(child.get());
+        bool inCell = false;
+        for (Node* p = node->getParent(); p && !inCell; p = p->getParent()) inCell = dynamic_cast<ShopLayer*>(p) != nullptr;
+        if (!inCell || !(dynamic_cast<ui::Button*>(node) || dynamic_cast<Label*>(node))) continue;
+        const Size s = node->getContentSize();
+        const Rect at = node->getNodeToWorldTransform().apply(Rect{0, 0, s.width, s.height});
+        ++seen;
+        EXPECT_LT(at.getMaxX(), box.getMinX()) << node->getName() << " reaches x " << at.getMaxX();
+    }
+    EXPECT_GT(seen, 8) << "the floors' buttons and names were found";
+}
 
 TEST_F(AdPanelTest, TheIconAdsCloseMarkLeavesThePanelWithItsButtons) {
     boot({});
