@@ -70,7 +70,7 @@ TEST_F(EnglishTextsTest, ANewsLineWaitingToBeShownFollowsTheLanguage) {
 
 TEST_F(EnglishTextsTest, RankTitlesAndShareTextsAreEnglishWhileTheAnalyticsKeepTheJapaneseTitle) {
     const std::pair<int, const char*> titles[] = {
-        {0, "New Owner"}, {9, "Talk of the Town"}, {69, "Yogirizaka Legend"}, {99, "Next to the Gods"}};
+        {0, "New Owner"}, {9, "Talk of the Town"}, {69, "Yogiri Hill Legend"}, {99, "Next to the Gods"}};
     for (auto [floors, title] : titles) {
         setFloorCount(floors);
         EXPECT_EQ(dm().getRankName(), title) << floors << " floors";

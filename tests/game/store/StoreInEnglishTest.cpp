@@ -160,7 +160,7 @@ TEST_F(StoreInEnglishTest, TooFewTicketsForACoinPackAsksInEnglishWithOkAndCancel
     ASSERT_NE(cell, nullptr);
     tapNode(cell->getBuyButton());
     driver->stepSeconds(0.5);
-    EXPECT_EQ(alertText(), "Not enough tickets. Go to the ticket Store?");
+    EXPECT_EQ(alertText(), "Not enough tickets.\nGet more in the Store?");
     auto* cancel = driver->find<engine::ui::Button>("baseNode/Button_cancel");
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->getTitleText(), "Cancel");
