@@ -43,10 +43,10 @@ std::string Utils::formatNumber(long double x) {
     return out;
 }
 
-std::string Utils::formatAmount(double x) {
+std::string Utils::formatAmount(long double x) {
     if (Texts::language() == Language::English) return formatNumber(std::nearbyint(x));
-    char buffer[400];  // the widest double, whole
-    std::snprintf(buffer, sizeof buffer, "%.0f", x);
+    char buffer[5000];  // the widest long double, whole
+    std::snprintf(buffer, sizeof buffer, "%.0Lf", x);
     return buffer;
 }
 

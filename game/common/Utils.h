@@ -22,7 +22,7 @@ class Utils {
     // An amount the screens write out (a shop's price, an item's stock, "you need 1,500 more coins"),
     // rounded to the nearest as printf rounds: in English with "," every three digits; in Japanese as
     // bare digits ("1500"), as these screens always showed it.
-    static std::string formatAmount(double x);
+    static std::string formatAmount(long double x);
     // Countdowns as "hh:mm:ss"; hours are not capped (100 h → "100:00:00"), negative times show as 00:00:00.
     static std::string time00String(double seconds);
 

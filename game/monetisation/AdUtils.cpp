@@ -11,7 +11,6 @@
 #include "game/common/Utils.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/AdNetworks.h"
-#include "game/monetisation/CountedText.h"
 #include "game/services/AppConfig.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
@@ -216,8 +215,8 @@ void AdUtils::delayShowAlert(float /*dt*/) {
     if (DataManager::getInstance()->rewards().rewardMovie().isNotSaved()) {
         Utils::showMainSceneAlert(kNotSavedText);
     } else {
-        Utils::showMainSceneAlert(Texts::format(CountedText::keyFor("monetisation.movie.reward", n),
-                                                {{"count", CountedText::count(n)}}));
+        Utils::showMainSceneAlert(Texts::format(Texts::countedKey("monetisation.movie.reward", n),
+                                                {{"count", Utils::formatAmount(n)}}));
     }
     AudioManager::getInstance()->resumeAll();
 }

@@ -15,7 +15,6 @@
 #include "game/common/AudioManager.h"
 #include "game/common/PressButton.h"
 #include "game/common/Utils.h"
-#include "game/monetisation/CountedText.h"
 #include "game/services/GameEvents.h"
 #include "game/state/DataManager.h"
 #include "game/text/Texts.h"
@@ -74,7 +73,7 @@ bool LoginBonusLayer::init() {
         const size_t slot = size_t(day - 1);
         if (text && slot < reward.loginBonus.size())
             text->setString(Texts::format("store.login.tickets",
-                                          {{"count", CountedText::count(reward.loginBonus[slot])}}));
+                                          {{"count", Utils::formatAmount(reward.loginBonus[slot])}}));
     }
 
     // The counter runs 0 (never granted), then 1…4 in a cycle, so it never points past the card.
@@ -85,8 +84,8 @@ bool LoginBonusLayer::init() {
     if (auto* detail = baseLayer->getChildByName<engine::ui::Text>("Text_detail")) {
         const int tickets = data->getLoginBonusTicketCount();
         detail->setString(
-            Texts::format(CountedText::keyFor("store.login.detail", tickets),
-                          {{"day", std::to_string(stampDay)}, {"count", CountedText::count(tickets)}}));
+            Texts::format(Texts::countedKey("store.login.detail", tickets),
+                          {{"day", std::to_string(stampDay)}, {"count", Utils::formatAmount(tickets)}}));
     }
     for (int day = 1; day <= earned; ++day)
         playStamp(baseLayer->getChildByName(numbered("receipt_%d", day)), kStampedFrame);

@@ -15,7 +15,6 @@
 #include "game/common/PressButton.h"
 #include "game/common/Utils.h"
 #include "game/monetisation/ConsumableItemManager.h"
-#include "game/monetisation/CountedText.h"
 #include "game/monetisation/PurchaseResultHandler.h"
 #include "game/services/NativeManager.h"
 #include "game/state/DataManager.h"
@@ -33,13 +32,13 @@ constexpr float kNameWidth = 190;
 
 // A ticket pack's name.
 std::string ticketsText(int tickets) {
-    return Texts::format(CountedText::keyFor("store.pack.tickets", tickets),
-                         {{"count", CountedText::count(tickets)}});
+    return Texts::format(Texts::countedKey("store.pack.tickets", tickets),
+                         {{"count", Utils::formatAmount(tickets)}});
 }
 
 // A coin pack's price, on a plate that shows a ticket beside it.
 std::string ticketPriceText(int tickets) {
-    return Texts::format("store.pack.price_tickets", {{"count", CountedText::count(tickets)}});
+    return Texts::format("store.pack.price_tickets", {{"count", Utils::formatAmount(tickets)}});
 }
 
 void hide(engine::Node* parent, const char* name) {

@@ -99,6 +99,12 @@ std::string format(std::string_view key,
     return loaded().table.format(key, values);
 }
 
+std::string countedKey(std::string_view key, long long n) {
+    std::string chosen(key);
+    if (n == 1) chosen += "_one";
+    return chosen;
+}
+
 int addListener(std::function<void(Language)> listener) {
     auto& state = inUse();
     int token = state.nextToken++;

@@ -31,6 +31,10 @@ const std::string& get(std::string_view key);
 std::string format(std::string_view key,
                    std::initializer_list<std::pair<std::string_view, std::string>> values);
 
+// The key of a sentence about `n` things: "<key>_one" for a single one (English says "1 ticket"), the
+// key itself otherwise. Both keys are in every language's table.
+std::string countedKey(std::string_view key, long long n);
+
 // Called after every change of language, so that what shows can be filled again. Returns a token
 // for removeListener.
 int addListener(std::function<void(Language)> listener);

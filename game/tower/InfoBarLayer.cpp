@@ -72,7 +72,7 @@ bool InfoBarLayer::init() {
     money->setDimensions(700, 48);
     money->setAnchorPoint({1, 0});
     money->setPosition(size.width - 140, 0);
-    money->setString(TowerText::coins(shownMoney));
+    money->setString(Utils::formatAmount(shownMoney));
     money->setAlignment(TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
     moneyLabel = money.get();
     addChild(money);
@@ -157,11 +157,11 @@ void InfoBarLayer::moneyInHandUpdate(float) {
         // Never creep by less than a coin a frame.
         if (std::llround(step) < 1) step = 1;
         shownMoney += shownMoney < real ? step : -step;
-        moneyLabel->setString(TowerText::coins(shownMoney));
+        moneyLabel->setString(Utils::formatAmount(shownMoney));
     } else {
         if (moneyEmitter) moneyEmitter->stopSystem();
         shownMoney = real;
-        moneyLabel->setString(TowerText::coins(real));
+        moneyLabel->setString(Utils::formatAmount(real));
     }
 }
 

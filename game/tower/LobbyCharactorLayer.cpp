@@ -258,12 +258,12 @@ void LobbyCharactorLayer::startCoinUpAnimation(bool ticket) {
         std::string caption;
         if (ticket) {
             caption = Texts::format(
-                row.ticketCountMax == 1 ? "tower.lobby.catch_tickets.one" : "tower.lobby.catch_tickets",
+                Texts::countedKey("tower.lobby.catch_tickets", row.ticketCountMax),
                 {{"tickets", std::to_string(row.ticketCountMax)}});
             text->setTextColor({255, 255, 0, 255});
         } else {
             const double amount = dm()->getIsFeaverMode() ? row.makeMoney * 2 : row.makeMoney;
-            caption = Texts::format("tower.lobby.catch_coins", {{"coins", TowerText::coins(amount)}});
+            caption = Texts::format("tower.lobby.catch_coins", {{"coins", Utils::formatAmount(amount)}});
             text->setTextColor({255, 255, 255, 255});
         }
         text->setString(caption);

@@ -35,7 +35,7 @@ ui::Text* setText(Node& page, const char* name, const std::string& value) {
 }
 
 std::string perSecond(double coins) {
-    return Texts::format("tower.mypage.per_second", {{"coins", TowerText::coins(coins)}});
+    return Texts::format("tower.mypage.per_second", {{"coins", Utils::formatAmount(coins)}});
 }
 
 std::string twoDigits(int value) {

@@ -29,7 +29,7 @@ void tell(const VerbResult& result, int tickets) {
         return;
     }
     Utils::showMainSceneAlert(
-        Texts::format(tickets == 1 ? "tower.alert.share_reward.one" : "tower.alert.share_reward",
+        Texts::format(Texts::countedKey("tower.alert.share_reward", tickets),
                       {{"tickets", std::to_string(tickets)}}));
 }
 

@@ -1,20 +1,10 @@
 #include "game/tower/TowerText.h"
 
-#include <cmath>
-#include <cstdio>
 #include <utility>
 
-#include "game/common/Utils.h"
 #include "game/text/Texts.h"
 
 namespace TowerText {
-
-std::string coins(long double value) {
-    if (Texts::language() == Language::English) return Utils::formatNumber(std::round(value));
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0Lf", value);
-    return buffer;
-}
 
 std::string duration(long long seconds) {
     if (seconds < 0) seconds = 0;

@@ -6,10 +6,6 @@
 // Pieces of the tower's texts that each language writes its own way.
 namespace TowerText {
 
-// A whole number of coins as the counters show it: English groups the thousands ("1,500"), Japanese keeps
-// the plain digits ("1500"). Fractions are rounded.
-std::string coins(long double value);
-
 // A length of time, in its two largest units: days and hours, hours and minutes, or minutes
 // ("2日3時間", "2 d 3 h"; "1時間5分", "1 h 05 min"; "45 min"). A zero second unit is left out.
 std::string duration(long long seconds);

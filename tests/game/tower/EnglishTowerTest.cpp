@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "game/app/scenario/NodeQuery.h"
 #include "game/common/TowerPrompts.h"
+#include "game/common/Utils.h"
 #include "game/dialogs/AlertLayer.h"
 #include "game/monetisation/ShareUtils.h"
 #include "game/text/Texts.h"
@@ -80,14 +81,14 @@ TEST_F(EnglishTowerTest, DurationsAndCountersFollowTheLanguage) {
     };
     ASSERT_TRUE(Texts::use(Language::Japanese));
     for (const auto& d : durations) EXPECT_EQ(TowerText::duration(d.seconds), d.japanese) << d.seconds;
-    EXPECT_EQ(TowerText::coins(1500), "1500");
-    EXPECT_EQ(TowerText::coins(1234567.6L), "1234568");
+    EXPECT_EQ(Utils::formatAmount(1500), "1500");
+    EXPECT_EQ(Utils::formatAmount(1234567.6L), "1234568");
 
     ASSERT_TRUE(Texts::use(Language::English));
     for (const auto& d : durations) EXPECT_EQ(TowerText::duration(d.seconds), d.english) << d.seconds;
-    EXPECT_EQ(TowerText::coins(0), "0");
-    EXPECT_EQ(TowerText::coins(1500), "1,500");
-    EXPECT_EQ(TowerText::coins(1234567.6L), "1,234,568");
+    EXPECT_EQ(Utils::formatAmount(0), "0");
+    EXPECT_EQ(Utils::formatAmount(1500), "1,500");
+    EXPECT_EQ(Utils::formatAmount(1234567.6L), "1,234,568");
     EXPECT_EQ(WelcomeBack::message({.seconds = 3 * 3600 + 5 * 60, .coins = 1000000, .items = 11100}),
               "Welcome back, Owner!\nIn the 3 h 05 min you were away,\nyour shops sold 11,100 items\n"
               "and earned 1,000,000 coins.");
