@@ -13,6 +13,7 @@
 #include "game/common/TowerPrompts.h"
 #include "game/state/ChangeFeed.h"
 #include "game/state/Shop.h"
+#include "game/tower/TowerText.h"
 
 namespace engine {
 class LayerColor;
@@ -115,6 +116,8 @@ class MainScene : public engine::Node, public engine::TableViewDataSource, publi
     engine::TableView* towerTable = nullptr;
     engine::Sprite* background = nullptr;
     engine::ui::WebView* iconAdView = nullptr;
+    // The icon ad's page follows a change of language (the panel itself stays).
+    TowerText::LanguageWatch iconAdLanguage;
     InfoBarLayer* infoBar = nullptr;
     UnderTutorialLayer* tutorialLayer = nullptr;
     std::vector<Shop> shops;

@@ -222,6 +222,9 @@ void MainScene::showLayerAd() {
     if (!dm()->tutorial().isFinished()) return;
     if (getChildByName(kAdPanel)) return;
     addAdPanel(*this, iconAdView, AdManager::getInstance()->getIsAdVisible(), visibleSize);
+    iconAdLanguage = TowerText::LanguageWatch([this] {
+        if (iconAdView) iconAdView->loadURL(HouseAdPages::inLanguage(AppConfig::getIconAdURL()));
+    });
 }
 
 void MainScene::zoomCallback(Ref* sender, ui::Widget::TouchEventType type) {

@@ -4,9 +4,11 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/WebView.h"
 #include "game/monetisation/AdManager.h"
+#include "game/monetisation/HouseAdPages.h"
 #include "game/services/AppConfig.h"
 #include "game/services/GameEvents.h"
 #include "game/tower/AdWallView.h"
+#include "game/text/Texts.h"
 #include "game/tower/ShopLayer.h"
 #include "tests/game/tower/lobby/LobbyFixture.h"
 
@@ -67,6 +69,18 @@ TEST_P(AdPanelKindTest, WithAdsTheIconAdSitsAboveTheButtonsElseOnlyTheButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AdsShownOrNot, AdPanelKindTest, ::testing::Bool());
+
+// The icon ad shows the page of the language in use, after a change of language too.
+TEST_F(AdPanelTest, TheIconAdFollowsAChangeOfLanguage) {
+    boot({});
+    auto* icon = panel()->findChildByName<ui::WebView>("iconAdView");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(Texts::use(Language::English));
+    EXPECT_EQ(icon->getURL(), HouseAdPages::inLanguage(AppConfig::getIconAdURL(), Language::English));
+    EXPECT_NE(icon->getURL(), AppConfig::getIconAdURL());
+    ASSERT_TRUE(Texts::use(Language::Japanese));
+    EXPECT_EQ(icon->getURL(), AppConfig::getIconAdURL());
+}
 
 // The tower scrolls beneath the panel, so a floor's button or name beside it in the same column would
 // pass under it: the panel keeps right of every one, whatever the floor is doing.
